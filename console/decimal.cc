@@ -1,0 +1,83 @@
+#include "console/decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/// Removes trailing zeros; a number without digits is zero.
+void Trim(DecimalDigits* d) {
+  while (!d->digits.empty() && d->digits.back() == '0') d->digits.pop_back();
+  if (d->digits.empty()) d->exponent = 0;
+}
+
+/// Whether the digits from `from` on make the kept part go up by one.
+bool RoundsUp(const std::string& digits, std::size_t from, Tie tie) {
+  if (from >= digits.size() || digits[from] < '5') return false;
+  if (digits[from] > '5') return true;
+  for (std::size_t i = from + 1; i < digits.size(); ++i) {
+    if (digits[i] != '0') return true;
+  }
+  if (tie == Tie::AwayFromZero) return true;
+  return from > 0 && (digits[from - 1] - '0') % 2 == 1;
+}
+
+/// Adds one unit in the last place of the digits; a carry out of the first digit raises
+/// the exponent.
+void Increment(DecimalDigits* d) {
+  std::size_t i = d->digits.size();
+  while (i > 0 && d->digits[i - 1] == '9') d->digits[--i] = '0';
+  if (i == 0) {
+    d->digits.insert(d->digits.begin(), '1');
+    d->exponent += 1;
+  } else {
+    d->digits[i - 1] = static_cast<char>(d->digits[i - 1] + 1);
+  }
+}
+
+}  // namespace
+
+DecimalDigits ExactDecimal(float x) {
+  DecimalDigits d;
+  d.negative = std::signbit(x);
+  if (x == 0.0f) return d;
+  // glibc prints the exact binary value; 120 digits cover every single, subnormals included.
+  char text[160];
+  std::snprintf(text, sizeof text, "%.120e", static_cast<double>(std::fabs(x)));
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') d.digits.push_back(*p);
+  }
+  d.exponent = std::atoi(p + 1) + 1;
+  Trim(&d);
+  return d;
+}
+
+DecimalDigits RoundSignificant(const DecimalDigits& d, int count, Tie tie) {
+  if (count < 1 || d.digits.size() <= static_cast<std::size_t>(count)) return d;
+  DecimalDigits r = d;
+  r.digits.resize(static_cast<std::size_t>(count));
+  if (RoundsUp(d.digits, static_cast<std::size_t>(count), tie)) Increment(&r);
+  Trim(&r);
+  return r;
+}
+
+DecimalDigits RoundDecimals(const DecimalDigits& d, int decimals, Tie tie) {
+  if (d.digits.empty()) return d;
+  const int keep = d.exponent + decimals;
+  if (keep > 0) return RoundSignificant(d, keep, tie);
+  DecimalDigits r;
+  r.negative = d.negative;
+  // Nothing is kept: the number is below one unit of the last decimal. It goes up to one unit
+  // only when it is at least half of it (keep == 0 means 0.1 <= |x| / unit < 1).
+  if (keep == 0) {
+    std::string with_zero(1, '0');
+    with_zero += d.digits;
+    if (RoundsUp(with_zero, 1, tie)) {
+      r.digits.push_back('1');
+      r.exponent = 1 - decimals;
+    }
+  }
+  return r;
+}

@@ -1,0 +1,98 @@
+// Formulas over stored single-precision quantities, with arithmetic faults caught.
+//
+// A stored quantity is a `Single`. Any arithmetic that involves a Single is carried out in
+// long double (the 80-bit extended format), so a formula written over Singles, ints, floats
+// and long doubles is evaluated in extended precision from the stored values, in the order
+// it is written. Assigning such a value to a Single rounds it to single precision: that is
+// the moment a named result is stored, and the moment its faults are checked.
+//
+// A division by zero or 0/0 ends the program through the error display with error 11, a
+// square root (or other function) outside its domain with error 5, a result too large for a
+// single with error 6. The place shown is the one named by the last AtStep() call.
+//
+// double operands are refused at compile time: write a constant as 0.7f (the single of the
+// decimal) or as a long double when it is meant to be more precise.
+#ifndef CONSOLE_FORMULA_H_
+#define CONSOLE_FORMULA_H_
+
+#include <concepts>
+#include <string_view>
+#include <type_traits>
+
+/// A stored single-precision quantity of a program's run state.
+class Single {
+ public:
+  /// Zero, as every quantity starts.
+  constexpr Single() = default;
+  /// A quantity holding `value` (catalogue tables, entries).
+  constexpr Single(float value) : value_(value) {}
+  /// Stores a formula's value: rounds it to single, ending the program on a fault.
+  Single& operator=(long double value);
+  /// The stored value.
+  constexpr operator float() const { return value_; }
+
+ private:
+  float value_ = 0.0f;
+};
+
+/// Operand types a formula may contain.
+template <class T>
+concept FormulaOperand = std::same_as<T, Single> || std::same_as<T, float> ||
+                         std::same_as<T, long double> || std::same_as<T, int>;
+
+/// A formula operation with at least one Single among its operands.
+template <class A, class B>
+concept SingleOperation =
+    FormulaOperand<A> && FormulaOperand<B> && (std::same_as<A, Single> || std::same_as<B, Single>);
+
+/// The extended-precision value of an operand.
+template <FormulaOperand T>
+constexpr long double Extended(T x) {
+  if constexpr (std::same_as<T, Single>) {
+    return static_cast<long double>(static_cast<float>(x));
+  } else {
+    return static_cast<long double>(x);
+  }
+}
+
+/// a + b in extended precision.
+template <class A, class B> requires SingleOperation<A, B>
+constexpr long double operator+(A a, B b) { return Extended(a) + Extended(b); }
+/// a - b in extended precision.
+template <class A, class B> requires SingleOperation<A, B>
+constexpr long double operator-(A a, B b) { return Extended(a) - Extended(b); }
+/// a * b in extended precision.
+template <class A, class B> requires SingleOperation<A, B>
+constexpr long double operator*(A a, B b) { return Extended(a) * Extended(b); }
+/// a / b in extended precision (a zero divisor is caught when the result is stored).
+template <class A, class B> requires SingleOperation<A, B>
+constexpr long double operator/(A a, B b) { return Extended(a) / Extended(b); }
+/// -a in extended precision.
+constexpr long double operator-(Single a) { return -Extended(a); }
+
+/// Names the place of the formulas that follow, as the error display shows it.
+void AtStep(std::string_view place);
+
+/// Ends the program if a formula since the last store or check divided by zero or went
+/// invalid; for tests that compare a formula instead of storing it.
+void CheckFaults();
+
+/// Forgets the floating-point faults raised so far (by input conversion, say).
+void ClearFaults();
+
+/// The square root; a negative argument is an invalid function call (error 5).
+long double Sqrt(long double x);
+/// The sine of an angle in radians.
+long double Sin(long double x);
+/// The cosine of an angle in radians.
+long double Cos(long double x);
+/// The arc tangent, in radians.
+long double Atan(long double x);
+/// The natural logarithm; an argument of 0 or less is an invalid function call (error 5).
+long double Log(long double x);
+/// The exponential; a result too large for a single is caught when it is stored.
+long double Exp(long double x);
+/// The absolute value.
+long double Abs(long double x);
+
+#endif  // CONSOLE_FORMULA_H_

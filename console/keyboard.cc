@@ -1,0 +1,183 @@
+#include "console/keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace {
+
+constexpr char kBackspace = 0x08;
+constexpr char kDelete = 0x7F;
+constexpr char kEscape = 0x1B;
+constexpr int kEndOfInput = -1;
+constexpr int kNoKeyYet = -2;
+// Bytes of one line kept for editing; the rest of a longer line is read and dropped.
+constexpr std::size_t kLongestRawLine = 1 << 16;
+
+char g_input[4096];
+std::size_t g_input_at = 0;
+std::size_t g_input_size = 0;
+bool g_input_ended = false;
+
+/// The next byte of stdin; kEndOfInput at its end; kNoKeyYet when `wait_ms` passes first.
+int NextByte(int wait_ms = -1) {
+  if (g_input_at == g_input_size) {
+    if (g_input_ended) return kEndOfInput;
+    if (wait_ms >= 0) {
+      struct pollfd ready {STDIN_FILENO, POLLIN, 0};
+      if (poll(&ready, 1, wait_ms) == 0) return kNoKeyYet;
+    }
+    ssize_t n;
+    do {
+      n = read(STDIN_FILENO, g_input, sizeof g_input);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      g_input_ended = true;
+      return kEndOfInput;
+    }
+    g_input_at = 0;
+    g_input_size = static_cast<std::size_t>(n);
+  }
+  return static_cast<unsigned char>(g_input[g_input_at++]);
+}
+
+/// Puts back the byte last taken by NextByte.
+void PutBack() { --g_input_at; }
+
+/// The bytes of one line up to LF (a CR before the LF dropped); nothing at end of input.
+/// A line without LF at the end of input is still a line.
+std::optional<std::string> RawLine() {
+  std::string line;
+  int byte = NextByte();
+  if (byte == kEndOfInput) return std::nullopt;
+  for (; byte != kEndOfInput && byte != '\n'; byte = NextByte()) {
+    if (line.size() < kLongestRawLine) line.push_back(static_cast<char>(byte));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+/// Applies one key of the HF editor to the line; returns the number of characters
+/// deleted from its end (for the screen) or -1 when the key added its character.
+int EditorKey(char key, std::string* line, std::size_t max_chars) {
+  if (key == kBackspace || key == kDelete) {
+    if (line->empty()) return 0;
+    line->pop_back();
+    return 1;
+  }
+  if (key >= 32 && key <= 126 && line->size() < max_chars) {
+    line->push_back(key);
+    return -1;
+  }
+  return 0;
+}
+
+/// Consumes an escape sequence after ESC from `next`; returns 'D' for the Left arrow,
+/// 'K' for a lone Esc (clear the line), 0 for a sequence that does nothing.
+template <class Next>
+char EscapeSequence(Next next) {
+  int byte = next();
+  if (byte == '[') {
+    do {
+      byte = next();
+    } while (byte >= 0x20 && byte <= 0x3F);
+    return byte == 'D' ? 'D' : 0;
+  }
+  if (byte == 'O') {
+    next();
+    return 0;
+  }
+  if (byte >= 0) PutBack();
+  return 'K';
+}
+
+}  // namespace
+
+std::string EditLine(std::string_view bytes, LineEditing editing, std::size_t max_chars) {
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (editing == LineEditing::Plain) {
+      if (c == kBackspace || c == kDelete) {
+        if (!line.empty()) line.pop_back();
+      } else if ((static_cast<unsigned char>(c) >= 32 || c == '\t') && line.size() < max_chars) {
+        line.push_back(c);
+      }
+      continue;
+    }
+    if (c != kEscape) {
+      EditorKey(c, &line, max_chars);
+      continue;
+    }
+    std::size_t j = i + 1;
+    const char action = [&] {
+      if (j < bytes.size() && bytes[j] == '[') {
+        for (++j; j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x3F; ++j) {
+        }
+        return j < bytes.size() && bytes[j] == 'D' ? 'D' : '\0';
+      }
+      if (j < bytes.size() && bytes[j] == 'O') return ++j, '\0';
+      --j;
+      return 'K';
+    }();
+    i = std::min(j, bytes.size());
+    if (action == 'D' && !line.empty()) line.pop_back();
+    if (action == 'K') line.clear();
+  }
+  return line;
+}
+
+namespace {
+
+/// The HF editor on a terminal in key mode: keys are echoed and edited as they come.
+std::optional<std::string> EditorOnTerminal(std::size_t max_chars) {
+  EnterKeyMode();
+  std::string line;
+  for (;;) {
+    const int key = NextByte();
+    if (key == kEndOfInput) {
+      RestoreTerminalMode();
+      return std::nullopt;
+    }
+    if (key == '\r' || key == '\n') break;
+    int deleted = 0;
+    if (key == kEscape) {
+      const char action = EscapeSequence([] { return NextByte(40); });
+      if (action == 'D' && !line.empty()) line.pop_back(), deleted = 1;
+      if (action == 'K') deleted = static_cast<int>(line.size()), line.clear();
+    } else {
+      deleted = EditorKey(static_cast<char>(key), &line, max_chars);
+      if (deleted < 0) ScreenWriteRaw(std::string(1, static_cast<char>(key)));
+    }
+    for (int k = 0; k < deleted; ++k) ScreenWriteRaw("\b \b");
+    ScreenFlush();
+  }
+  ScreenWriteRaw("\n");
+  ScreenFlush();
+  RestoreTerminalMode();
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing) {
+  ScreenFlush();
+  std::optional<std::string> line;
+  if (StdinIsTerminal() && editing == LineEditing::Editor) {
+    line = EditorOnTerminal(max_chars);
+  } else {
+    line = RawLine();
+    if (line) *line = EditLine(*line, editing, max_chars);
+    if (line && !StdinIsTerminal()) {
+      ScreenWriteRaw(*line);
+      ScreenWriteRaw("\n");
+    }
+  }
+  if (line) ScreenSetColumn(0);
+  return line;
+}

@@ -1,0 +1,24 @@
+// The keyboard: one typed line at a time, from a terminal or from a pipe or file.
+#ifndef CONSOLE_KEYBOARD_H_
+#define CONSOLE_KEYBOARD_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// How the characters of a line are edited.
+enum class LineEditing {
+  Plain,   ///< the terminal's own line mode; in piped bytes Backspace deletes, controls drop
+  Editor,  ///< the HF editor: codes 32..126, Backspace, Left arrow, Esc clears the line
+};
+
+/// The edited line that `bytes` (one line without its line end) make under `editing`, of at
+/// most `max_chars` characters.
+std::string EditLine(std::string_view bytes, LineEditing editing, std::size_t max_chars);
+
+/// Reads one line from stdin and echoes it when stdin is not a terminal; nothing at end of
+/// input. The cursor column is 0 afterwards.
+std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing);
+
+#endif  // CONSOLE_KEYBOARD_H_

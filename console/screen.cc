@@ -1,0 +1,70 @@
+#include "console/screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+std::string g_buffer;
+int g_column = 0;
+
+constexpr int kZoneWidth = 14;
+constexpr std::size_t kFlushSize = 1 << 16;
+
+}  // namespace
+
+void ScreenWriteRaw(std::string_view bytes) {
+  g_buffer.append(bytes);
+  if (g_buffer.size() >= kFlushSize) ScreenFlush();
+}
+
+void ScreenWrite(std::string_view text) {
+  for (char c : text) {
+    if (g_column >= kLineWidth) ScreenLineEnd();
+    g_buffer.push_back(c);
+    ++g_column;
+  }
+  if (g_buffer.size() >= kFlushSize) ScreenFlush();
+}
+
+void ScreenLineEnd() {
+  g_buffer.push_back('\n');
+  g_column = 0;
+}
+
+void ScreenMakeRoom(std::size_t length) {
+  if (g_column != 0 && length > static_cast<std::size_t>(kLineWidth - g_column)) ScreenLineEnd();
+}
+
+void ScreenZoneAdvance() {
+  const int blanks = kZoneWidth - g_column % kZoneWidth;
+  if (kLineWidth - g_column < blanks + kZoneWidth) {
+    if (g_column != 0) ScreenLineEnd();
+    return;
+  }
+  ScreenWrite(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void ScreenSetColumn(int column) { g_column = column; }
+
+int ScreenColumn() { return g_column; }
+
+void ScreenFlush() {
+  std::size_t done = 0;
+  while (done < g_buffer.size()) {
+    const ssize_t n = write(STDOUT_FILENO, g_buffer.data() + done, g_buffer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
+      g_buffer.clear();
+      Fatal("cannot write to standard output: " + reason);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  g_buffer.clear();
+}

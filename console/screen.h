@@ -1,0 +1,35 @@
+// The screen: buffered CP866 output to stdout and the cursor column of the current line.
+#ifndef CONSOLE_SCREEN_H_
+#define CONSOLE_SCREEN_H_
+
+#include <string_view>
+
+/// Width of the console line in columns.
+inline constexpr int kLineWidth = 80;
+
+/// Writes text at the cursor; a character past column 79 first wraps to a new line.
+void ScreenWrite(std::string_view text);
+
+/// Writes a line end; the cursor goes to column 0.
+void ScreenLineEnd();
+
+/// The room check: ends the open line first when `length` characters do not fit on it.
+void ScreenMakeRoom(std::size_t length);
+
+/// The zone advance: blanks to the next 14-column zone, or a line end when no whole zone fits.
+void ScreenZoneAdvance();
+
+/// Writes bytes that the terminal itself shows (the echo of a typed line) without moving
+/// the kit's column; the caller sets the column afterwards.
+void ScreenWriteRaw(std::string_view bytes);
+
+/// Sets the cursor column after the user's own typing moved it.
+void ScreenSetColumn(int column);
+
+/// The cursor column, 0 to 80 (80: the line is full and the next character wraps).
+int ScreenColumn();
+
+/// Writes everything buffered to stdout.
+void ScreenFlush();
+
+#endif  // CONSOLE_SCREEN_H_
