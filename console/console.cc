@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/encoding.h"
 #include "console/entry.h"
 #include "console/formula.h"
 #include "console/keyboard.h"
@@ -163,7 +164,7 @@ int RunShellCommand(const std::string& command) {
 }
 
 void ReportError(std::string_view message) {
-  WriteStderr(std::string(g_identity.name) + ": " + std::string(message) + "\n");
+  WriteStderr(ToTerminal(std::string(g_identity.name) + ": " + std::string(message) + "\n"));
 }
 
 void Fatal(std::string_view message) {

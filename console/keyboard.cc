@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "console/encoding.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -59,7 +60,7 @@ std::optional<std::string> RawLine() {
     if (line.size() < kLongestRawLine) line.push_back(static_cast<char>(byte));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return FromTerminal(line);
 }
 
 /// Applies one key of the HF editor to the line; returns the number of characters

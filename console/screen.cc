@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/encoding.h"
 
 namespace {
 
@@ -55,9 +56,11 @@ void ScreenSetColumn(int column) { g_column = column; }
 int ScreenColumn() { return g_column; }
 
 void ScreenFlush() {
+  if (g_buffer.empty()) return;
+  const std::string bytes = ToTerminal(g_buffer);
   std::size_t done = 0;
-  while (done < g_buffer.size()) {
-    const ssize_t n = write(STDOUT_FILENO, g_buffer.data() + done, g_buffer.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "console/encoding.h"
 
 namespace {
 
@@ -219,8 +220,10 @@ int main(int argc, char** argv) {
   const std::string program = std::filesystem::absolute(argv[1]).string();
   const bool print = argc > 3 && std::string(argv[3]) == "--print";
   const Case expected = ParseCase(ReadFile(argv[2]));
-  std::string input;
-  if (!Utf8ToCp866(expected.stdin_text, &input)) Die("the typed lines hold a character that CP866 lacks");
+  // A UTF-8 build of the programs speaks the cases' own encoding; a CP866 build is converted.
+  const bool utf8 = TerminalIsUtf8();
+  std::string input = utf8 ? expected.stdin_text : std::string();
+  if (!utf8 && !Utf8ToCp866(expected.stdin_text, &input)) Die("the typed lines hold a character that CP866 lacks");
   const std::string directory = MakeDirectory(argv[2]);
   for (const auto& [name, content] : expected.files) {
     std::ofstream(std::filesystem::path(directory) / name, std::ios::binary) << content;
@@ -229,7 +232,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   const Run run = Drive(Start(program, directory, fds), fds, input);
   std::filesystem::remove_all(directory);
-  const std::string screen = Cp866ToUtf8(run.stdout_bytes), errors = Cp866ToUtf8(run.stderr_bytes);
+  const std::string screen = utf8 ? run.stdout_bytes : Cp866ToUtf8(run.stdout_bytes);
+  const std::string errors = utf8 ? run.stderr_bytes : Cp866ToUtf8(run.stderr_bytes);
   if (print) {
     std::cout << "==== stdout\n" << screen << "==== stderr\n" << errors << "==== status " << run.status << "\n";
     return 0;

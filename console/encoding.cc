@@ -1,0 +1,26 @@
+#include "console/encoding.h"
+
+#include "console/cp866.h"
+
+bool TerminalIsUtf8() {
+#ifdef CONSOLE_ENCODING_UTF8
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string ToTerminal(std::string_view cp866) {
+  return TerminalIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
+}
+
+std::string FromTerminal(std::string_view typed) {
+  if (!TerminalIsUtf8()) return std::string(typed);
+  std::string cp866;
+  for (std::size_t at = 0; at < typed.size();) {
+    const long code = DecodeUtf8(typed, &at);
+    const int byte = code < 0 ? -1 : Cp866FromCodePoint(static_cast<char32_t>(code));
+    cp866.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  }
+  return cp866;
+}
