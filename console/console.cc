@@ -147,6 +147,8 @@ void RunTimeError(int number, std::string_view place) {
 int CursorColumn() { return ScreenColumn(); }
 
 std::optional<std::string> ReadLine(std::size_t max_chars) {
+  // The lines read here may be followed by a command that reads the rest of stdin.
+  KeyboardReadExactly();
   return KeyboardReadLine(max_chars, LineEditing::Plain);
 }
 

@@ -73,7 +73,8 @@ std::string InputText();
 int CursorColumn();
 
 /// Reads one raw line of at most `max_chars` characters (the rest of the line is dropped),
-/// echoing it when stdin is not a terminal. Returns nothing at end of input.
+/// echoing it when stdin is not a terminal. Returns nothing at end of input. Takes nothing
+/// from stdin past the line, so that a command run afterwards reads what follows.
 std::optional<std::string> ReadLine(std::size_t max_chars);
 
 /// Hands a command line to /bin/sh with the program's stdin, stdout and stderr and waits

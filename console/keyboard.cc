@@ -24,6 +24,9 @@ char g_input[4096];
 std::size_t g_input_at = 0;
 std::size_t g_input_size = 0;
 bool g_input_ended = false;
+// When set, stdin is read one byte at a time, so that nothing past the current line is taken
+// from it: a command run by the shell afterwards reads the rest of stdin itself.
+bool g_read_exactly = false;
 
 /// The next byte of stdin; kEndOfInput at its end; kNoKeyYet when `wait_ms` passes first.
 int NextByte(int wait_ms = -1) {
@@ -35,7 +38,7 @@ int NextByte(int wait_ms = -1) {
     }
     ssize_t n;
     do {
-      n = read(STDIN_FILENO, g_input, sizeof g_input);
+      n = read(STDIN_FILENO, g_input, g_read_exactly ? 1 : sizeof g_input);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
       g_input_ended = true;
@@ -165,6 +168,8 @@ std::optional<std::string> EditorOnTerminal(std::size_t max_chars) {
 }
 
 }  // namespace
+
+void KeyboardReadExactly() { g_read_exactly = true; }
 
 std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing) {
   ScreenFlush();

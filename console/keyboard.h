@@ -21,4 +21,7 @@ std::string EditLine(std::string_view bytes, LineEditing editing, std::size_t ma
 /// input. The cursor column is 0 afterwards.
 std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing);
 
+/// From now on takes nothing from stdin beyond the lines read (slower: a byte per read).
+void KeyboardReadExactly();
+
 #endif  // CONSOLE_KEYBOARD_H_

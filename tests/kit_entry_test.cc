@@ -84,4 +84,10 @@ TEST(KitEntry, TextEntriesFollowTheirProfile) {
   EXPECT_EQ(Probe("hf text", "a,b\n").out, "? a,b\n[a]\n? \n");
 }
 
+TEST(KitEntry, ACommandRunAfterARawLineReadsTheRestOfStdin) {
+  const Outcome o = Probe("microwave shell", "first\nsecond\nthird\n");
+  EXPECT_EQ(o.out, "first\nsecond\nthird\nstatus 0 \n");
+  EXPECT_EQ(o.status, 0);
+}
+
 }  // namespace
