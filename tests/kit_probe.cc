@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
   StartConsole({"kit_probe", "KITPROBE", hf ? Profile::HighFrequency : Profile::Microwave});
   if (shell) {
     ReadLine(128);
+    const int status = RunShellCommand("cat");
     PrintText("status", Ending::Stay);
-    PrintNumber(static_cast<float>(RunShellCommand("cat")), Ending::EndLine);
+    PrintNumber(static_cast<float>(status), Ending::EndLine);
     EndProgram(ExitStatus::Success);
   }
   for (;;) {
