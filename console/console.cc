@@ -166,6 +166,7 @@ int RunShellCommand(const std::string& command) {
 }
 
 void ReportError(std::string_view message) {
+  ScreenFlush();  // what the screen showed before the report comes first on a terminal too
   WriteStderr(ToTerminal(std::string(g_identity.name) + ": " + std::string(message) + "\n"));
 }
 
