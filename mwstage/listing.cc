@@ -1,0 +1,30 @@
+#include "mwstage/listing.h"
+
+#include "console/console.h"
+#include "mwstage/catalogue.h"
+#include "mwstage/run_state.h"
+
+namespace {
+
+constexpr int kOutOfData = 4;
+
+}  // namespace
+
+void CatalogueListing() {
+  for (int k = 1; k <= kCatalogueSize; ++k) {
+    LoadRecord(k);
+    PrintText(State().transistor.name, Ending::Zone);
+  }
+  PrintText("", Ending::EndLine);
+  SelectionByNumber();
+}
+
+void SelectionByNumber() {
+  PrintText("ВВЕДИТЕ НОМЕР НУЖНОГО ТРАНЗИСТОРА"_cp866, Ending::EndLine);
+  const float number = InputNumber();
+  // The walk reads record j while j <= N; the number itself is not rounded.
+  for (int j = 1; static_cast<float>(j) <= number; ++j) {
+    if (j > kCatalogueSize) RunTimeError(kOutOfData, "DATA");
+    LoadRecord(j);
+  }
+}

@@ -1,0 +1,8 @@
+// The review of F, P1 and the parameter set on a cleared screen.
+#ifndef MWSTAGE_REVIEW_H_
+#define MWSTAGE_REVIEW_H_
+
+/// Clears the screen and shows F, P1, the name and the parameters in four zones a line.
+void ParameterReview();
+
+#endif  // MWSTAGE_REVIEW_H_
