@@ -61,21 +61,29 @@ NumberEntry ConvertDecimal(std::string_view number) {
   return {NumberVerdict::Accepted, value};
 }
 
-/// An &H, &O, &Q or &B integer at the start of `text`; 0 without digits.
+/// An &H, &O, &Q or &B integer at the start of `text`; 0 without digits. The digits are
+/// turned into a hexadecimal floating literal, which strtof rounds once to the nearest single.
 NumberEntry ConvertPrefixed(std::string_view text) {
   const char kind = static_cast<char>(text.size() > 1 ? text[1] & ~0x20 : 0);
-  const int base = kind == 'H' ? 16 : kind == 'B' ? 2 : 8;
-  long double value = 0.0L;
+  const int bits_per_digit = kind == 'H' ? 4 : kind == 'B' ? 1 : 3;
+  const int base = 1 << bits_per_digit;
+  std::string bits;
   for (std::size_t at = 2; at < text.size(); ++at) {
     const char c = text[at];
     const int digit = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
     if (digit >= base) break;
-    value = value * base + digit;
-    if (value > 3.5e38L) return {NumberVerdict::Overflow, 0.0f};
+    for (int bit = bits_per_digit - 1; bit >= 0; --bit) bits.push_back((digit >> bit) & 1 ? '1' : '0');
   }
-  const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) return {NumberVerdict::Overflow, 0.0f};
-  return {NumberVerdict::Accepted, stored};
+  bits.insert(0, (4 - bits.size() % 4) % 4, '0');
+  std::string literal = "0x0";
+  for (std::size_t at = 0; at < bits.size(); at += 4) {
+    const int nibble = (bits[at] - '0') * 8 + (bits[at + 1] - '0') * 4 + (bits[at + 2] - '0') * 2 + (bits[at + 3] - '0');
+    literal.push_back("0123456789ABCDEF"[nibble]);
+  }
+  literal += "p0";
+  const float value = std::strtof(literal.c_str(), nullptr);
+  if (std::isinf(value)) return {NumberVerdict::Overflow, 0.0f};
+  return {NumberVerdict::Accepted, value};
 }
 
 bool IsPrefixed(std::string_view text) {

@@ -96,14 +96,15 @@ std::string PaddedDigits(const DecimalDigits& d, std::size_t count) {
   return digits;
 }
 
-/// A number in a "^^^^" field: one position before the point kept for the sign.
+/// A number in a "^^^^" field: one position before the point kept for the sign, and at
+/// least one digit before the point (a one-position field gives its sign position to it).
 std::string ExponentField(const PictureField& field, float x) {
-  const int leading = field.before > 0 ? field.before - 1 : 0;
+  const int leading = field.before > 1 ? field.before - 1 : 1;
   const int significant = std::max(1, leading + field.after);
   const DecimalDigits d = RoundSignificant(ExactDecimal(x), significant, Tie::AwayFromZero);
   const std::string digits = PaddedDigits(d, static_cast<std::size_t>(significant));
-  const int exponent = d.digits.empty() ? 0 : d.exponent - std::max(leading, 0);
-  std::string text = x < 0.0f && !d.digits.empty() ? "-" : (field.before > 0 ? " " : "");
+  const int exponent = d.digits.empty() ? 0 : d.exponent - leading;
+  std::string text = x < 0.0f && !d.digits.empty() ? "-" : (field.before > 1 ? " " : "");
   text += digits.substr(0, static_cast<std::size_t>(leading));
   if (field.point) text += ".";
   text += digits.substr(static_cast<std::size_t>(leading));
