@@ -1,0 +1,25 @@
+#include "hfstage/selection.h"
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "hfstage/catalogue.h"
+#include "hfstage/lines.h"
+#include "hfstage/run_state.h"
+
+Screen Listing() {
+  for (int record = 1; record <= kCatalogueSize; ++record) {
+    ReadRecord();
+    Line(State().TITLE);
+  }
+  Rewind();
+  EmptyLine();
+  Line("ВВЕДИТЕ НОМЕР НУЖНОГО ТРАНЗИСТОРА"_cp866);
+  return Screen::Selection;
+}
+
+Screen Selection() {
+  // The number is not made an integer: 2.9 reads two records, 0 reads none.
+  const float number = InputNumber();
+  for (int k = 1; static_cast<float>(k) <= number; ++k) ReadRecord();
+  return Screen::Review;
+}
