@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/encoding.h"
@@ -158,7 +159,11 @@ int RunShellCommand(const std::string& command) {
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(command.c_str()), nullptr};
   pid_t child = 0;
-  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return 127;
+  const int refused = posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ);
+  if (refused != 0) {
+    ReportError(std::string("the command was not run: cannot start /bin/sh: ") + std::strerror(refused));
+    return -1;
+  }
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
@@ -167,7 +172,20 @@ int RunShellCommand(const std::string& command) {
 
 void ReportError(std::string_view message) {
   ScreenFlush();  // what the screen showed before the report comes first on a terminal too
-  WriteStderr(ToTerminal(std::string(g_identity.name) + ": " + std::string(message) + "\n"));
+  // A message may quote bytes of a file or of typed input: control bytes are written as
+  // \xNN so that none of them can reach the terminal (an ESC sequence, a NUL, a second line).
+  std::string line = std::string(g_identity.name) + ": ";
+  for (char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      line += "\\x";
+      line += "0123456789ABCDEF"[byte >> 4];
+      line += "0123456789ABCDEF"[byte & 0x0F];
+    } else {
+      line += c;
+    }
+  }
+  WriteStderr(ToTerminal(line + "\n"));
 }
 
 void Fatal(std::string_view message) {

@@ -78,10 +78,12 @@ int CursorColumn();
 std::optional<std::string> ReadLine(std::size_t max_chars);
 
 /// Hands a command line to /bin/sh with the program's stdin, stdout and stderr and waits
-/// for it; output is flushed first. Returns the shell's exit status.
+/// for it; output is flushed first. Returns the shell's exit status, or -1 (after a report
+/// on stderr) when the shell cannot be started.
 int RunShellCommand(const std::string& command);
 
-/// Writes "<program>: <message>" and a line end to stderr (message in ASCII or CP866).
+/// Writes "<program>: <message>" and a line end to stderr (message in ASCII or CP866);
+/// control bytes in the message are written as \xNN.
 void ReportError(std::string_view message);
 
 /// An unrecoverable fault of the program itself: reports it on stderr and exits with 1.
