@@ -1,0 +1,147 @@
+#!/bin/sh
+# Checks the installation and the Debian package of a configured and built build folder:
+#   1. cmake --install into a temporary prefix, and the installed files against the sources;
+#   2. one transcript case of each program, run with the installed binary;
+#   3. cpack -G DEB in the build folder: the file name, the control fields (section,
+#      maintainer, the computed shared-library dependencies) and the file list;
+#   4. the same transcript of mwstage with the binary unpacked from the .deb.
+# Usage: packaging/check-install.sh BUILD_DIR
+# The cmake and cpack to use may be given as CMAKE=... and CPACK=... in the environment.
+# Exit status: 0 every check passed; 1 a check failed; 77 a needed tool is missing (the check
+# is skipped; under CI, with CI set, a missing tool is a failure).
+set -u
+
+# The transcript case run for each program, from tests/transcripts/<program>/.
+cases="mwstage:typical_run mwmult:complete_run hfstage:worked_example"
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+programs="mwstage mwmult hfstage"
+
+fail() {
+  echo "$0: $*" >&2
+  exit 1
+}
+
+require() {  # require TOOL DEBIAN-PACKAGE
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "$0: $1 is not installed (Debian: apt install $2)" >&2
+  [ -n "${CI:-}" ] && exit 1
+  exit 77
+}
+
+[ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
+[ -f "$1/CPackConfig.cmake" ] || fail "$1 is not a configured build folder (no CPackConfig.cmake)"
+build=$(cd "$1" && pwd)
+cmake=${CMAKE:-cmake}
+cpack=${CPACK:-cpack}
+require "$cmake" cmake
+require "$cpack" cmake
+require dpkg-deb dpkg
+require dpkg-shlibdeps dpkg-dev
+require file file
+
+runner=$build/tests/transcript_runner
+[ -x "$runner" ] || fail "$runner is not built"
+
+# What CPack was configured with.
+cpack_value() {
+  sed -n "s/^set(CPACK_$1 \"\(.*\)\")\$/\1/p" "$build/CPackConfig.cmake" | head -n 1
+}
+name=$(cpack_value PACKAGE_NAME)
+version=$(cpack_value PACKAGE_VERSION)
+[ -n "$name" ] && [ -n "$version" ] || fail "no package name or version in CPackConfig.cmake"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/check-install.XXXXXX") || fail "cannot make a temporary folder"
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
+
+run_logged() {  # run_logged LOG COMMAND...: runs the command, shows its log if it fails
+  log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "failed: $*"
+  fi
+}
+
+# The transcript of a program's case, run with the given binary.
+run_case() {  # run_case PROGRAM BINARY
+  case_name=""
+  for entry in $cases; do
+    [ "${entry%%:*}" = "$1" ] && case_name=${entry#*:}
+  done
+  case_file=$source_dir/tests/transcripts/$1/$case_name.case
+  [ -f "$case_file" ] || fail "no transcript case $case_file"
+  "$runner" "$2" "$case_file" || fail "transcript $1/$case_name failed with $2"
+}
+
+same_file() {  # same_file EXPECTED ACTUAL
+  [ -f "$2" ] || fail "not installed: $2"
+  cmp -s "$1" "$2" || fail "$2 differs from $1"
+}
+
+# The doc files, relative to the doc folder: the README and every file of examples/.
+doc_files=$( (echo README.md; cd "$source_dir" && find examples -type f) | LC_ALL=C sort)
+
+# 1. Installation into a temporary prefix.
+prefix=$work/prefix
+run_logged "$work/install.log" "$cmake" --install "$build" --prefix "$prefix"
+for program in $programs; do
+  [ -x "$prefix/bin/$program" ] || fail "not installed: $prefix/bin/$program"
+  page=$prefix/share/man/man1/$program.1.gz
+  [ -f "$page" ] || fail "not installed: $page"
+  gzip -dc "$page" | cmp -s - "$here/man/$program.1" || fail "$page is not $program.1 compressed"
+done
+for doc in $doc_files; do
+  same_file "$source_dir/$doc" "$prefix/share/doc/$name/$doc"
+done
+
+# 2. One transcript of each program, with the installed binaries.
+for program in $programs; do
+  run_case "$program" "$prefix/bin/$program"
+done
+
+# 3. The Debian package, built in the build folder (the package itself goes to the temporary
+# folder, so the build folder keeps no .deb).
+run_logged "$work/cpack.log" sh -c 'cd "$1" && "$2" -G DEB -B "$3"' sh "$build" "$cpack" "$work/package"
+arch=$(dpkg --print-architecture)
+deb=$work/package/${name}_${version}_$arch.deb
+[ -f "$deb" ] || fail "no package ${name}_${version}_$arch.deb; cpack made: $(ls "$work/package")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$name" ] || fail "package name is '$(field Package)', not '$name'"
+section=$(field Section)
+[ -n "$section" ] && [ "$section" != devel ] || fail "section is '$section'"
+case $(field Maintainer) in
+  *?' <'?*@?*'>') ;;
+  *) fail "maintainer '$(field Maintainer)' is not 'Name <address>'" ;;
+esac
+case $(field Depends) in
+  *libc6*) ;;
+  *) fail "depends '$(field Depends)' lacks libc6: the shared-library dependencies were not computed" ;;
+esac
+[ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+
+dpkg-deb -c "$deb" >"$work/contents" || fail "dpkg-deb -c failed"
+# Lines: mode owner size date time path; only regular files matter here.
+awk '$1 ~ /^-/ { print $1, $6 }' "$work/contents" >"$work/files"
+has_file() {  # has_file MODE-PATTERN PATH
+  grep -q "^$1 \\./$2\$" "$work/files" || fail "the package lacks $2 (mode $1)"
+}
+for program in $programs; do
+  has_file -rwxr-xr-x "usr/bin/$program"
+  has_file -rw-r--r-- "usr/share/man/man1/$program.1.gz"
+done
+for doc in $doc_files; do
+  has_file -rw-r--r-- "usr/share/doc/$name/$doc"
+done
+stray=$(awk '{ print $2 }' "$work/files" |
+        grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/")
+[ -z "$stray" ] || fail "the package holds files outside bin, man1 and the doc folder: $stray"
+
+# 4. The packaged binary runs (it is stripped on the way into the package).
+dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
+run_case mwstage "$work/unpacked/usr/bin/mwstage"
+
+echo "$0: the installation and $(basename "$deb") are as they should be"
