@@ -1,7 +1,6 @@
 #include "mwmult/parameter_file.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "mwmult/errors.h"
@@ -9,6 +8,8 @@
 #include "mwmult/run_state.h"
 
 namespace {
+
+constexpr std::size_t kLongestParameterFile = std::size_t{64} << 20;
 
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
@@ -41,7 +42,14 @@ void ReadParameterFile() {
     FileValueError("this is a directory, not a file");
   std::ifstream file(*name, std::ios::binary);
   if (!file) FileValueError("the file cannot be opened for reading");
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // A parameter file holds nineteen values; a longer stream (a device such as /dev/zero, say)
+  // is refused before it can fill the memory.
+  std::string text;
+  char chunk[1 << 16];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kLongestParameterFile) FileValueError("the file is longer than 64 MiB");
+  }
   if (file.bad()) FileValueError("the file cannot be read");
   const std::optional<FileFault> fault = ReadParameterGroup(text, &Run().parameters);
   if (fault) FileLineError(fault->line, fault->what);

@@ -1,0 +1,95 @@
+// Runs a real program as a child process the way a script would: chosen bytes or an endless
+// stream on stdin, stdout to a file, /dev/full or a pipe that is closed early, a time limit,
+// and optionally another user id and resource limits. Shared by the fault tests and the
+// random-session driver.
+#ifndef TESTS_FAULTS_PROGRAM_RUN_H_
+#define TESTS_FAULTS_PROGRAM_RUN_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Where the program's stdout goes.
+enum class OutputTo {
+  Capture,              ///< collected for the result
+  DevFull,              ///< /dev/full: every write fails with "no space left"
+  ClosedPipe,           ///< a pipe whose read end is closed before the program starts
+  PipeClosedAfterSome,  ///< a pipe that is read for a while, then closed
+};
+
+/// What the program inherits for SIGPIPE.
+enum class BrokenPipeSignal {
+  Default,  ///< a write to a closed pipe kills the program
+  Ignored,  ///< a write to a closed pipe fails with EPIPE
+};
+
+/// Everything about one run.
+struct RunRequest {
+  std::string program;       ///< path of the executable
+  std::string directory;     ///< working directory of the run
+  std::string input;         ///< bytes on stdin (a file) ...
+  std::string endless_line;  ///< ... or, when not empty, input then this line for ever (a pipe)
+  OutputTo output = OutputTo::Capture;      ///< where stdout goes
+  std::size_t read_before_close = 1 << 14;  ///< bytes of stdout read before the pipe closes
+  bool stderr_to_dev_full = false;          ///< stderr to /dev/full instead of captured
+  BrokenPipeSignal broken_pipe = BrokenPipeSignal::Default;  ///< SIGPIPE of the child
+  std::chrono::milliseconds limit{10000};      ///< time limit; the run is killed after it
+  std::optional<uid_t> user;                   ///< user and group id to run under (needs root)
+  std::optional<unsigned long> process_limit;  ///< RLIMIT_NPROC of the child
+  std::size_t output_limit = std::size_t{64} << 20;  ///< RLIMIT_FSIZE: largest captured output
+  std::vector<std::string> environment;              ///< NAME=value entries added to the child's
+};
+
+/// A run of `program` in `directory` with `input` on stdin, everything else as by default.
+RunRequest RequestFor(const std::string& program, const std::string& directory,
+                      const std::string& input = "");
+
+/// How a run ended and what it printed.
+struct RunResult {
+  bool started = false;    ///< the child was created and the program executed
+  bool timed_out = false;  ///< killed at the time limit
+  bool exited = false;     ///< ended by exit(); otherwise by a signal
+  int status = -1;         ///< exit status when `exited`
+  int signal = 0;          ///< terminating signal when not `exited`
+  std::string out;         ///< stdout (Capture), or what was read of the pipe
+  std::string err;         ///< stderr, unless sent to /dev/full
+  double seconds = 0;      ///< wall time of the run
+
+  /// One line: how the run ended, e.g. "exit status 1" or "killed by signal 13 (SIGPIPE)".
+  std::string Ending() const;
+};
+
+/// Runs the program; never waits longer than the time limit (plus the reaping of the child).
+RunResult RunProgram(const RunRequest& request);
+
+/// The bytes shown readably: printable ASCII as it is, everything else as \xNN (\n as \n).
+std::string Escaped(std::string_view bytes);
+
+/// A fresh directory under $TMPDIR (or /tmp), readable by every user, removed with its
+/// contents when the object goes.
+class ScratchDirectory {
+ public:
+  /// Creates the directory; throws std::runtime_error when it cannot.
+  ScratchDirectory();
+  /// Removes the directory and everything in it.
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  /// The directory's path.
+  const std::string& path() const { return path_; }
+  /// The path of `name` inside the directory.
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  /// Writes `bytes` to the file `name` inside the directory.
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+#endif  // TESTS_FAULTS_PROGRAM_RUN_H_

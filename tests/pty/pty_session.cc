@@ -1,0 +1,149 @@
+#include "tests/pty/pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsSince(Clock::time_point start) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+/// Appends what fd has to `to`; false at its end.
+bool Drain(int fd, std::string* to) {
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  to->append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+[[noreturn]] void Exec(const std::vector<std::string>& argv, int pipe_write) {
+  if (pipe_write >= 0) dup2(pipe_write, STDOUT_FILENO);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe) {
+  int fds[2] = {-1, -1};
+  if (stdout_to_pipe && pipe(fds) != 0) std::abort();
+  struct winsize size {24, 80, 0, 0};
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0) Exec(argv, fds[1]);
+  if (fds[1] >= 0) close(fds[1]);
+  pipe_ = fds[0];
+}
+
+PtySession::~PtySession() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (pipe_ >= 0) close(pipe_);
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::ReadFor(int timeout_ms) {
+  struct pollfd ready[2] = {{master_, POLLIN, 0}, {pipe_, POLLIN, 0}};
+  if (poll(ready, pipe_ >= 0 ? 2 : 1, timeout_ms) <= 0) return;
+  if ((ready[0].revents & (POLLIN | POLLHUP)) != 0 && !Drain(master_, &screen_)) {
+    if (!Running()) usleep(1000);  // the slave is gone: do not spin
+  }
+  if (pipe_ >= 0 && (ready[1].revents & (POLLIN | POLLHUP)) != 0 && !Drain(pipe_, &piped_)) {
+    close(pipe_);
+    pipe_ = -1;
+  }
+}
+
+bool PtySession::ReadUntil(const std::string& text, int timeout_ms) {
+  const Clock::time_point start = Clock::now();
+  while (screen_.find(text) == std::string::npos && piped_.find(text) == std::string::npos) {
+    const int left = timeout_ms - MillisecondsSince(start);
+    if (left <= 0) return false;
+    ReadFor(left < 20 ? left : 20);
+  }
+  return true;
+}
+
+void PtySession::Type(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::Pause(int ms) {
+  const Clock::time_point start = Clock::now();
+  for (int left = ms; left > 0; left = ms - MillisecondsSince(start)) ReadFor(left);
+}
+
+bool PtySession::Running() {
+  if (status_ != -1) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = status;
+  return false;
+}
+
+int PtySession::Wait(int timeout_ms) {
+  const Clock::time_point start = Clock::now();
+  while (Running()) {
+    if (MillisecondsSince(start) > timeout_ms) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      return -1;
+    }
+    ReadFor(10);
+  }
+  // What the program wrote just before its end is still in the terminal or the pipe.
+  for (int i = 0; i < 20; ++i) ReadFor(5);
+  return status_;
+}
+
+void PtySession::Signal(int number) { kill(pid_, number); }
+
+struct termios PtySession::Mode() const {
+  struct termios mode {};
+  tcgetattr(master_, &mode);
+  return mode;
+}
+
+bool PtySession::WaitForMode(bool canonical, int timeout_ms) {
+  const Clock::time_point start = Clock::now();
+  while (((Mode().c_lflag & ICANON) != 0) != canonical) {
+    if (MillisecondsSince(start) > timeout_ms) return false;
+    ReadFor(5);
+  }
+  return true;
+}
+
+bool CanonicalWithEcho(const struct termios& mode) {
+  return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0;
+}
+
+bool AsOnANewTerminal(const struct termios& mode) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  struct termios fresh {};
+  tcgetattr(slave, &fresh);
+  close(slave);
+  close(master);
+  return CanonicalWithEcho(mode) && mode.c_lflag == fresh.c_lflag && mode.c_iflag == fresh.c_iflag &&
+         mode.c_oflag == fresh.c_oflag && mode.c_cflag == fresh.c_cflag &&
+         mode.c_cc[VMIN] == fresh.c_cc[VMIN] && mode.c_cc[VTIME] == fresh.c_cc[VTIME];
+}

@@ -1,0 +1,64 @@
+// A program run on a pseudo-terminal, driven from the test: keys typed into the master,
+// the screen read back from it, the terminal's mode read from it while and after it runs.
+#ifndef TESTS_PTY_PTY_SESSION_H_
+#define TESTS_PTY_PTY_SESSION_H_
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+/// One run of a program with its stdin, stdout and stderr on a new pseudo-terminal.
+class PtySession {
+ public:
+  /// Starts `argv` (argv[0] the program's path). With `stdout_to_pipe` its stdout is a pipe
+  /// instead of the terminal (stdin and stderr stay on it).
+  explicit PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe = false);
+  /// Ends the program if it still runs.
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  /// Reads the screen until it holds `text`; false after `timeout_ms`.
+  bool ReadUntil(const std::string& text, int timeout_ms = 5000);
+  /// Types bytes on the keyboard.
+  void Type(const std::string& bytes);
+  /// Reads the screen for `ms` milliseconds (the program keeps running).
+  void Pause(int ms);
+  /// Whether the program is still running.
+  bool Running();
+  /// Waits for the program's end, reading the screen; the wait status, or -1 after the
+  /// timeout (the program is then killed).
+  int Wait(int timeout_ms = 5000);
+  /// Sends a signal to the program.
+  void Signal(int number);
+  /// The terminal's current mode (the slave's, read through the master).
+  struct termios Mode() const;
+  /// Waits until the terminal's ICANON flag is `canonical`; false after `timeout_ms`.
+  bool WaitForMode(bool canonical, int timeout_ms = 5000);
+
+  /// Everything the terminal showed so far (output, echo and stderr).
+  const std::string& Screen() const { return screen_; }
+  /// Everything written to the stdout pipe (with stdout_to_pipe).
+  const std::string& Piped() const { return piped_; }
+
+ private:
+  void ReadFor(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int pipe_ = -1;
+  int status_ = -1;
+  std::string screen_;
+  std::string piped_;
+};
+
+/// Whether the mode has line mode and echo on, as a shell leaves it.
+bool CanonicalWithEcho(const struct termios& mode);
+
+/// Whether the mode is the one a new pseudo-terminal starts with (line mode and echo on,
+/// every flag, and the key-mode counts VMIN and VTIME as they were).
+bool AsOnANewTerminal(const struct termios& mode);
+
+#endif  // TESTS_PTY_PTY_SESSION_H_
