@@ -1,5 +1,6 @@
 #include "console/decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +37,31 @@ void Increment(DecimalDigits* d) {
   }
 }
 
+/// At least as many significant decimal digits as the exact expansion of a finite,
+/// non-zero single has: x = M·2^q with M odd has M·5^-q digits when q < 0, and is a whole
+/// number of at most 39 digits otherwise.
+int SignificantDigitsBound(float magnitude) {
+  int exponent = 0;
+  const float fraction = std::frexp(magnitude, &exponent);
+  auto mantissa = static_cast<long>(std::ldexp(fraction, 24));
+  int q = exponent - 24;
+  while (mantissa % 2 == 0) mantissa /= 2, ++q;
+  if (q >= 0) return 40;
+  const int mantissa_digits = static_cast<int>(std::log10(static_cast<double>(mantissa))) + 1;
+  return std::min(120, mantissa_digits + static_cast<int>(-q * 0.69897000433601886) + 2);
+}
+
 }  // namespace
 
 DecimalDigits ExactDecimal(float x) {
   DecimalDigits d;
   d.negative = std::signbit(x);
   if (x == 0.0f) return d;
-  // glibc prints the exact binary value; 120 digits cover every single, subnormals included.
+  // glibc prints the exact binary value when asked for enough digits; asking for no more
+  // than the value has keeps it fast (120 digits would cover every single).
   char text[160];
-  std::snprintf(text, sizeof text, "%.120e", static_cast<double>(std::fabs(x)));
+  std::snprintf(text, sizeof text, "%.*e", SignificantDigitsBound(std::fabs(x)) - 1,
+                static_cast<double>(std::fabs(x)));
   const char* p = text;
   for (; *p != 'e'; ++p) {
     if (*p != '.') d.digits.push_back(*p);
