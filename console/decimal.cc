@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+__extension__ typedef unsigned __int128 Uint128;  // g++ and clang; not in ISO C++
 
 /// Removes trailing zeros; a number without digits is zero.
 void Trim(DecimalDigits* d) {
@@ -51,12 +54,64 @@ int SignificantDigitsBound(float magnitude) {
   return std::min(120, mantissa_digits + static_cast<int>(-q * 0.69897000433601886) + 2);
 }
 
+/// Appends the decimal digits of `chunk`, exactly `width` of them (leading zeros kept) or,
+/// with width 0, as many as it has.
+void AppendChunk(std::uint64_t chunk, int width, std::string* digits) {
+  char text[20];
+  int length = 0;
+  do {
+    text[length++] = static_cast<char>('0' + chunk % 10);
+    chunk /= 10;
+  } while (chunk != 0 || length < width);
+  while (length > 0) digits->push_back(text[--length]);
+}
+
+/// The exact expansion by 128-bit integer arithmetic, for the singles whose M·2^q or
+/// M·5^-q fits: every magnitude an engineering value usually has. False for the others.
+bool ExactDecimalByIntegers(float magnitude, DecimalDigits* d) {
+  int exponent = 0;
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(magnitude, &exponent), 24));
+  int q = exponent - 24;
+  while (mantissa % 2 == 0) mantissa /= 2, ++q;
+  Uint128 value = mantissa;
+  int decimals = 0;  // the value is value / 10^decimals
+  if (q >= 0) {
+    if (q > 100) return false;  // mantissa < 2^24: the product stays below 2^124
+    value <<= q;
+  } else {
+    if (q < -44) return false;  // 5^44 · 2^24 < 2^127
+    for (int i = 0; i < -q; ++i) value *= 5;
+    decimals = -q;
+  }
+  constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
+  const auto low = static_cast<std::uint64_t>(value % kChunk);
+  const Uint128 rest = value / kChunk;
+  const auto middle = static_cast<std::uint64_t>(rest % kChunk);
+  const auto high = static_cast<std::uint64_t>(rest / kChunk);
+  if (high != 0) {
+    AppendChunk(high, 0, &d->digits);
+    AppendChunk(middle, 18, &d->digits);
+    AppendChunk(low, 18, &d->digits);
+  } else if (middle != 0) {
+    AppendChunk(middle, 0, &d->digits);
+    AppendChunk(low, 18, &d->digits);
+  } else {
+    AppendChunk(low, 0, &d->digits);
+  }
+  d->exponent = static_cast<int>(d->digits.size()) - decimals;
+  return true;
+}
+
 }  // namespace
 
 DecimalDigits ExactDecimal(float x) {
   DecimalDigits d;
   d.negative = std::signbit(x);
   if (x == 0.0f) return d;
+  if (ExactDecimalByIntegers(std::fabs(x), &d)) {
+    Trim(&d);
+    return d;
+  }
   // glibc prints the exact binary value when asked for enough digits; asking for no more
   // than the value has keeps it fast (120 digits would cover every single).
   char text[160];

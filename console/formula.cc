@@ -34,16 +34,14 @@ Single& Single::operator=(long double value) {
   const float stored = static_cast<float>(value);
   if (std::isinf(stored)) EndOnFault(kOverflow);
   value_ = stored;
-  ClearFaults();
+  // No fault is pending here (division by zero and invalid flags end the program above), so
+  // there is nothing to clear: clearing the flags costs more than the formula itself.
   return *this;
 }
 
 void AtStep(std::string_view place) { g_place.assign(place); }
 
-void CheckFaults() {
-  EndOnFault(PendingFault(0.0L));
-  ClearFaults();
-}
+void CheckFaults() { EndOnFault(PendingFault(0.0L)); }
 
 void ClearFaults() {
   g_invalid_function = false;

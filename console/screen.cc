@@ -25,10 +25,13 @@ void ScreenWriteRaw(std::string_view bytes) {
 }
 
 void ScreenWrite(std::string_view text) {
-  for (char c : text) {
+  while (!text.empty()) {
     if (g_column >= kLineWidth) ScreenLineEnd();
-    g_buffer.push_back(c);
-    ++g_column;
+    const std::size_t room = static_cast<std::size_t>(kLineWidth - g_column);
+    const std::string_view piece = text.substr(0, room);
+    g_buffer.append(piece);
+    g_column += static_cast<int>(piece.size());
+    text.remove_prefix(piece.size());
   }
   if (g_buffer.size() >= kFlushSize) ScreenFlush();
 }

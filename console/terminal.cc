@@ -55,9 +55,16 @@ void InstallRestore(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+// What stdin and stdout are does not change during a run: asked once.
+bool StdinIsTerminal() {
+  static const bool terminal = isatty(STDIN_FILENO) == 1;
+  return terminal;
+}
 
-bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool StdoutIsTerminal() {
+  static const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return terminal;
+}
 
 void SaveTerminalMode() {
   if (!StdinIsTerminal() || tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) return;
