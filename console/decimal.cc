@@ -1,18 +1,63 @@
 #include "console/decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;  // g++ and clang; not in ISO C++
+/// A non-negative integer in base-10^9 limbs, lowest first. The exact value of a single has
+/// at most 112 digits (m × 5^149 for the smallest ones): 13 limbs.
+struct Limbs {
+  std::array<std::uint32_t, 13> limb;
+  std::size_t size;
+};
+
+constexpr std::uint32_t kLimbBase = 1'000'000'000;
+
+/// n × factor; a limb times a factor below 2^32, plus the carry, fits in 64 bits.
+void MultiplyBy(Limbs& n, std::uint32_t factor) {
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < n.size; ++i) {
+    const std::uint64_t step = std::uint64_t{n.limb[i]} * factor + carry;
+    n.limb[i] = static_cast<std::uint32_t>(step % kLimbBase);
+    carry = step / kLimbBase;
+  }
+  for (; carry != 0; carry /= kLimbBase) {
+    n.limb[n.size++] = static_cast<std::uint32_t>(carry % kLimbBase);
+  }
+}
+
+/// n × base^exponent for base 2 or 5, by the largest powers below 2^32 (2^31, 5^13).
+void MultiplyByPower(Limbs& n, std::uint32_t base, int exponent) {
+  const int step = base == 2 ? 31 : 13;
+  std::uint32_t big = 1;
+  for (int i = 0; i < step; ++i) big *= base;
+  for (; exponent >= step; exponent -= step) MultiplyBy(n, big);
+  std::uint32_t rest = 1;
+  for (int i = 0; i < exponent; ++i) rest *= base;
+  if (rest != 1) MultiplyBy(n, rest);
+}
+
+/// The decimal digits of n, without leading zeros (n is not zero).
+std::string DigitsOf(const Limbs& n) {
+  std::string text = std::to_string(n.limb[n.size - 1]);
+  std::size_t at = text.size();
+  text.resize(at + 9 * (n.size - 1));
+  for (std::size_t i = n.size - 1; i-- > 0; at += 9) {
+    std::uint32_t limb = n.limb[i];
+    for (std::size_t j = 9; j-- > 0; limb /= 10) text[at + j] = static_cast<char>('0' + limb % 10);
+  }
+  return text;
+}
 
 /// Removes trailing zeros; a number without digits is zero.
 void Trim(DecimalDigits* d) {
-  while (!d->digits.empty() && d->digits.back() == '0') d->digits.pop_back();
+  d->digits.resize(d->digits.find_last_not_of('0') + 1);  // npos + 1 is 0: all zeros
   if (d->digits.empty()) d->exponent = 0;
 }
 
@@ -40,96 +85,34 @@ void Increment(DecimalDigits* d) {
   }
 }
 
-/// At least as many significant decimal digits as the exact expansion of a finite,
-/// non-zero single has: x = M·2^q with M odd has M·5^-q digits when q < 0, and is a whole
-/// number of at most 39 digits otherwise.
-int SignificantDigitsBound(float magnitude) {
-  int exponent = 0;
-  const float fraction = std::frexp(magnitude, &exponent);
-  auto mantissa = static_cast<long>(std::ldexp(fraction, 24));
-  int q = exponent - 24;
-  while (mantissa % 2 == 0) mantissa /= 2, ++q;
-  if (q >= 0) return 40;
-  const int mantissa_digits = static_cast<int>(std::log10(static_cast<double>(mantissa))) + 1;
-  return std::min(120, mantissa_digits + static_cast<int>(-q * 0.69897000433601886) + 2);
-}
-
-/// Appends the decimal digits of `chunk`, exactly `width` of them (leading zeros kept) or,
-/// with width 0, as many as it has.
-void AppendChunk(std::uint64_t chunk, int width, std::string* digits) {
-  char text[20];
-  int length = 0;
-  do {
-    text[length++] = static_cast<char>('0' + chunk % 10);
-    chunk /= 10;
-  } while (chunk != 0 || length < width);
-  while (length > 0) digits->push_back(text[--length]);
-}
-
-/// The exact expansion by 128-bit integer arithmetic, for the singles whose M·2^q or
-/// M·5^-q fits: every magnitude an engineering value usually has. False for the others.
-bool ExactDecimalByIntegers(float magnitude, DecimalDigits* d) {
-  int exponent = 0;
-  auto mantissa = static_cast<std::uint64_t>(std::ldexp(std::frexp(magnitude, &exponent), 24));
-  int q = exponent - 24;
-  while (mantissa % 2 == 0) mantissa /= 2, ++q;
-  Uint128 value = mantissa;
-  int decimals = 0;  // the value is value / 10^decimals
-  if (q >= 0) {
-    if (q > 100) return false;  // mantissa < 2^24: the product stays below 2^124
-    value <<= q;
-  } else {
-    if (q < -44) return false;  // 5^44 · 2^24 < 2^127
-    for (int i = 0; i < -q; ++i) value *= 5;
-    decimals = -q;
-  }
-  constexpr std::uint64_t kChunk = 1000000000000000000ULL;  // 10^18
-  const auto low = static_cast<std::uint64_t>(value % kChunk);
-  const Uint128 rest = value / kChunk;
-  const auto middle = static_cast<std::uint64_t>(rest % kChunk);
-  const auto high = static_cast<std::uint64_t>(rest / kChunk);
-  if (high != 0) {
-    AppendChunk(high, 0, &d->digits);
-    AppendChunk(middle, 18, &d->digits);
-    AppendChunk(low, 18, &d->digits);
-  } else if (middle != 0) {
-    AppendChunk(middle, 0, &d->digits);
-    AppendChunk(low, 18, &d->digits);
-  } else {
-    AppendChunk(low, 0, &d->digits);
-  }
-  d->exponent = static_cast<int>(d->digits.size()) - decimals;
-  return true;
-}
-
 }  // namespace
 
 DecimalDigits ExactDecimal(float x) {
   DecimalDigits d;
   d.negative = std::signbit(x);
   if (x == 0.0f) return d;
-  if (ExactDecimalByIntegers(std::fabs(x), &d)) {
-    Trim(&d);
-    return d;
+  // |x| = m × 2^k: the integer m × 2^k, or for k < 0 the integer m × 5^-k with the point -k
+  // places further left. Trailing zero bits of m are dropped first: fewer factors of 5.
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t m = biased == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+  int k = biased == 0 ? -149 : biased - 150;
+  if (k < 0) {
+    const int shift = std::min(std::countr_zero(m), -k);
+    m >>= shift;
+    k += shift;
   }
-  // glibc prints the exact binary value when asked for enough digits; asking for no more
-  // than the value has keeps it fast (120 digits would cover every single).
-  char text[160];
-  std::snprintf(text, sizeof text, "%.*e", SignificantDigitsBound(std::fabs(x)) - 1,
-                static_cast<double>(std::fabs(x)));
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') d.digits.push_back(*p);
-  }
-  d.exponent = std::atoi(p + 1) + 1;
+  Limbs n{{m}, 1};  // m < 2^24
+  MultiplyByPower(n, k >= 0 ? 2 : 5, std::abs(k));
+  d.digits = DigitsOf(n);
+  d.exponent = static_cast<int>(d.digits.size()) + std::min(k, 0);
   Trim(&d);
   return d;
 }
 
 DecimalDigits RoundSignificant(const DecimalDigits& d, int count, Tie tie) {
   if (count < 1 || d.digits.size() <= static_cast<std::size_t>(count)) return d;
-  DecimalDigits r = d;
-  r.digits.resize(static_cast<std::size_t>(count));
+  DecimalDigits r{d.negative, d.digits.substr(0, static_cast<std::size_t>(count)), d.exponent};
   if (RoundsUp(d.digits, static_cast<std::size_t>(count), tie)) Increment(&r);
   Trim(&r);
   return r;

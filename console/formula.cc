@@ -45,7 +45,9 @@ void CheckFaults() { EndOnFault(PendingFault(0.0L)); }
 
 void ClearFaults() {
   g_invalid_function = false;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  // Clearing the flags (fnstenv/fldenv) is slow, and almost always neither of the two that
+  // count here is set: clear them only when one is.
+  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 long double Sqrt(long double x) {

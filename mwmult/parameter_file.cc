@@ -1,7 +1,9 @@
 #include "mwmult/parameter_file.h"
 
-#include <fstream>
-#include <system_error>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "mwmult/errors.h"
 #include "mwmult/parameter_reader.h"
@@ -21,36 +23,53 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+/// FindParameterFile for a folder named by a C string. The file is looked up and read with
+/// POSIX and C calls, not with std::filesystem and a file stream: those bring in much code and
+/// a stream sets up the C++ locale, which costs more memory than all the rest of the run.
+std::optional<std::string> FindIn(const char* folder) {
+  struct stat status {};
+  if (stat((std::string(folder) + "/" + kParameterFileName).c_str(), &status) == 0) {
+    return kParameterFileName;
+  }
+  DIR* entries = opendir(folder);
+  if (entries == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(entries)) {
+    if (SameIgnoringCase(entry->d_name, kParameterFileName)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(entries);
+  return found;
+}
+
 }  // namespace
 
 std::optional<std::string> FindParameterFile(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (std::filesystem::exists(folder / kParameterFileName, error)) return kParameterFileName;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (SameIgnoringCase(name, kParameterFileName)) return name;
-  }
-  return std::nullopt;
+  return FindIn(folder.c_str());
 }
 
 void ReadParameterFile() {
-  const std::optional<std::string> name = FindParameterFile(".");
+  const std::optional<std::string> name = FindIn(".");
   if (!name) FileValueError("no such file in the current directory");
   Run().file_name = *name;
-  std::error_code error;
-  if (std::filesystem::is_directory(*name, error))
+  struct stat status {};
+  if (stat(name->c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     FileValueError("this is a directory, not a file");
-  std::ifstream file(*name, std::ios::binary);
-  if (!file) FileValueError("the file cannot be opened for reading");
+  std::FILE* file = std::fopen(name->c_str(), "rb");
+  if (file == nullptr) FileValueError("the file cannot be opened for reading");
   // A parameter file holds nineteen values; a longer stream (a device such as /dev/zero, say)
   // is refused before it can fill the memory.
   std::string text;
   char chunk[1 << 16];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(file.gcount()));
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    text.append(chunk, n);
     if (text.size() > kLongestParameterFile) FileValueError("the file is longer than 64 MiB");
   }
-  if (file.bad()) FileValueError("the file cannot be read");
+  const bool unreadable = std::ferror(file) != 0;
+  std::fclose(file);
+  if (unreadable) FileValueError("the file cannot be read");
   const std::optional<FileFault> fault = ReadParameterGroup(text, &Run().parameters);
   if (fault) FileLineError(fault->line, fault->what);
 }
