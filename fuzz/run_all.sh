@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 build="$here/build/fuzz"
-targets=${*:-"microwave_number hf_number microwave_text hf_text edit_line number_display picture_print"}
+targets=${*:-"microwave_number hf_number microwave_text hf_text edit_line number_display picture_print parameter_file amplitude_entry"}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRFSTAGE_FUZZ=ON -DRFSTAGE_PROGRAMS= >"$build.log" 2>&1 &&
