@@ -3,6 +3,8 @@
 
 #include "console/number_display.h"
 
+using namespace kit;
+
 namespace {
 
 // A spread of magnitudes, as reports show them: ohms, picofarads, gigahertz, watts.

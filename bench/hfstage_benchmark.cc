@@ -8,6 +8,8 @@
 #include "hfstage/catalogue.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 // The worked example: record 1 at 30 MHz, 50 W and a cut-off angle of 90 degrees; all six limit

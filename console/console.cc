@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace kit {
+
 namespace {
 
 ProgramIdentity g_identity{"console", "CONSOLE", Profile::Microwave};
@@ -61,16 +63,6 @@ void Refuse(bool overflow) {
   ScreenLineEnd();
   if (overflow) PrintText("Overflow", Ending::EndLine);
   PrintText("Redo from start", Ending::EndLine);
-}
-
-std::string_view ErrorText(int number) {
-  switch (number) {
-    case 4: return "Out of DATA";
-    case 5: return "Illegal function call";
-    case 6: return "Overflow";
-    case 11: return "Division by zero";
-    default: return "Unprintable error";
-  }
 }
 
 }  // namespace
@@ -126,11 +118,11 @@ std::string InputText() {
   }
 }
 
-void RunTimeError(int number, std::string_view place) {
+void RunTimeError(ErrorNumber number, std::string_view place) {
   ScreenLineEnd();
   if (HighFrequency()) {
     PrintText("Error", Ending::Stay);
-    PrintNumber(static_cast<float>(number), Ending::Stay);
+    PrintNumber(static_cast<float>(static_cast<int>(number)), Ending::Stay);
     PrintText(" at pgm-ctr:" + std::string(place), Ending::EndLine);
     EndProgram(ExitStatus::FatalDisplay);
   }
@@ -193,3 +185,5 @@ void Fatal(std::string_view message) {
   RestoreTerminalMode();
   _exit(static_cast<int>(ExitStatus::Failure));
 }
+
+}  // namespace kit

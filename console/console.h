@@ -13,6 +13,9 @@
 #include <string_view>
 
 #include "console/cp866.h"
+#include "console/formula.h"
+
+namespace kit {
 
 /// What follows a printed item.
 enum class Ending {
@@ -57,6 +60,18 @@ void PrintText(std::string_view text, Ending ending);
 /// Prints the profile's number display of x after the room check, then the ending.
 void PrintNumber(float x, Ending ending);
 
+/// Prints a text and ends its line.
+inline void Line(std::string_view text) { PrintText(text, Ending::EndLine); }
+
+/// Ends a line with nothing on it (beyond what is already there).
+inline void EmptyLine() { PrintText("", Ending::EndLine); }
+
+/// Prints a label, the number display of a value right after it, and the line end.
+inline void ValueLine(std::string_view label, float value) {
+  PrintText(label, Ending::Stay);
+  PrintNumber(value, Ending::EndLine);
+}
+
 /// Prints the numbers through the picture (fields "##.#" and "##.#^^^^"); the line stays open.
 void PrintPicture(std::string_view picture, std::initializer_list<float> numbers);
 
@@ -67,7 +82,12 @@ float InputNumber();
 std::string InputText();
 
 /// The fatal error display for error `number` at `place`; ends the program with status 255.
-[[noreturn]] void RunTimeError(int number, std::string_view place);
+[[noreturn]] void RunTimeError(ErrorNumber number, std::string_view place);
+
+/// The fatal error display of an arithmetic fault; ends the program with status 255.
+[[noreturn]] inline void RunTimeError(const ArithmeticFault& fault) {
+  RunTimeError(fault.number, fault.step);
+}
 
 /// The cursor column of the current line, 0 to 80.
 int CursorColumn();
@@ -88,5 +108,7 @@ void ReportError(std::string_view message);
 
 /// An unrecoverable fault of the program itself: reports it on stderr and exits with 1.
 [[noreturn]] void Fatal(std::string_view message);
+
+}  // namespace kit
 
 #endif  // CONSOLE_CONSOLE_H_

@@ -1,5 +1,7 @@
 #include "console/cp866.h"
 
+namespace kit {
+
 bool Utf8ToCp866(std::string_view utf8, std::string* cp866) {
   for (std::size_t at = 0; at < utf8.size();) {
     const long code = DecodeUtf8(utf8, &at);
@@ -36,3 +38,5 @@ std::string Cp866ToUtf8(std::string_view cp866) {
   }
   return out;
 }
+
+}  // namespace kit

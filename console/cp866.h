@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+
 /// Unicode code points of the CP866 bytes 0x80 to 0xFF; 0x00 to 0x7F are ASCII.
 inline constexpr std::array<char32_t, 128> kCp866High = {
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
@@ -127,5 +129,7 @@ template <cp866_detail::Utf8Literal S>
 constexpr std::string_view operator""_cp866() {
   return {cp866_detail::Converted<S>::kBytes.data(), cp866_detail::Converted<S>::kSize};
 }
+
+}  // namespace kit
 
 #endif  // CONSOLE_CP866_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kit {
+
 namespace {
 
 TEST(Cp866, ConvertsEveryCyrillicLetterAtCompileTime) {
@@ -41,3 +43,5 @@ TEST(Cp866, RefusesCharactersItLacks) {
 }
 
 }  // namespace
+
+}  // namespace kit

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace kit {
+
 namespace {
 
 /// A non-negative integer in base-10^9 limbs, lowest first. The exact value of a single has
@@ -136,3 +138,5 @@ DecimalDigits RoundDecimals(const DecimalDigits& d, int decimals, Tie tie) {
   }
   return r;
 }
+
+}  // namespace kit

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kit {
+
 /// A decimal number 0.DIGITS × 10^exponent with its sign.
 struct DecimalDigits {
   bool negative = false;  ///< the sign of the number (false for +0 and for zero results)
@@ -28,5 +30,7 @@ DecimalDigits RoundSignificant(const DecimalDigits& d, int count, Tie tie);
 
 /// `d` rounded to `decimals` digits after the decimal point (may be negative: to tens...).
 DecimalDigits RoundDecimals(const DecimalDigits& d, int decimals, Tie tie);
+
+}  // namespace kit
 
 #endif  // CONSOLE_DECIMAL_H_

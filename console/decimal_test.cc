@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kit {
+
 namespace {
 
 TEST(ExactDecimal, ExpandsTheStoredBinaryValue) {
@@ -42,3 +44,5 @@ TEST(RoundDecimals, HandlesNumbersBelowTheLastDecimal) {
 }
 
 }  // namespace
+
+}  // namespace kit

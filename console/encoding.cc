@@ -2,6 +2,8 @@
 
 #include "console/cp866.h"
 
+namespace kit {
+
 bool TerminalIsUtf8() {
 #ifdef CONSOLE_ENCODING_UTF8
   return true;
@@ -24,3 +26,5 @@ std::string FromTerminal(std::string_view typed) {
   }
   return cp866;
 }
+
+}  // namespace kit

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+
 /// Whether this build speaks UTF-8 to the terminal.
 bool TerminalIsUtf8();
 
@@ -16,5 +18,7 @@ std::string ToTerminal(std::string_view cp866);
 /// The CP866 text of bytes typed in the terminal's encoding; a byte sequence that is not
 /// UTF-8, or a character CP866 lacks, becomes one unreadable character "?".
 std::string FromTerminal(std::string_view typed);
+
+}  // namespace kit
 
 #endif  // CONSOLE_ENCODING_H_

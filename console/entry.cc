@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace kit {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -140,3 +142,5 @@ TextEntry ReadHighFrequencyText(std::string_view line) {
   while (end > start && IsBlank(line[end - 1])) --end;
   return {true, std::string(line.substr(start, end - start))};
 }
+
+}  // namespace kit

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+
 /// What a numeric entry makes of a typed line.
 enum class NumberVerdict {
   Accepted,  ///< the value is the number typed
@@ -38,5 +40,7 @@ TextEntry ReadMicrowaveText(std::string_view line);
 
 /// The HF profile: a quoted text, or everything up to the first comma, blanks trimmed.
 TextEntry ReadHighFrequencyText(std::string_view line);
+
+}  // namespace kit
 
 #endif  // CONSOLE_ENTRY_H_

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kit {
+
 namespace {
 
 struct NumberCase {
@@ -77,3 +79,5 @@ TEST(ReadHighFrequencyText, TakesTheFirstItem) {
 }
 
 }  // namespace
+
+}  // namespace kit

@@ -4,44 +4,64 @@
 #include <cmath>
 #include <string>
 
-#include "console/console.h"
+
+namespace kit {
 
 namespace {
 
 std::string g_place = "START";
 bool g_invalid_function = false;
 
-constexpr int kIllegalFunctionCall = 5;
-constexpr int kOverflow = 6;
-constexpr int kDivisionByZero = 11;
-
-/// The error number of the faults pending, or 0.
-int PendingFault(long double value) {
-  if (g_invalid_function) return kIllegalFunctionCall;
-  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0) return kDivisionByZero;
-  if (std::isnan(value)) return kDivisionByZero;
-  return 0;
-}
-
-void EndOnFault(int number) {
-  if (number != 0) RunTimeError(number, g_place);
+/// Throws the fault pending, if any: a function outside its domain first, then a division
+/// by zero or an invalid operation (0/0, which the displays report as a division by zero).
+void ThrowPendingFault(long double value) {
+  if (g_invalid_function) {
+    g_invalid_function = false;
+    RaiseFault(ErrorNumber::IllegalFunctionCall);
+  }
+  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0 || std::isnan(value)) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    RaiseFault(ErrorNumber::DivisionByZero);
+  }
 }
 
 }  // namespace
 
+std::string_view ErrorText(ErrorNumber number) {
+  switch (number) {
+    case ErrorNumber::OutOfData: return "Out of DATA";
+    case ErrorNumber::IllegalFunctionCall: return "Illegal function call";
+    case ErrorNumber::Overflow: return "Overflow";
+    case ErrorNumber::DivisionByZero: return "Division by zero";
+  }
+  return "Unprintable error";
+}
+
 Single& Single::operator=(long double value) {
-  EndOnFault(PendingFault(value));
+  ThrowPendingFault(value);
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) EndOnFault(kOverflow);
+  if (std::isinf(stored)) RaiseFault(ErrorNumber::Overflow);
   value_ = stored;
-  // No fault is pending here (division by zero and invalid flags end the program above), so
+  // No fault is pending here (a pending one throws above, after clearing its flags), so
   // there is nothing to clear: clearing the flags costs more than the formula itself.
   return *this;
 }
 
+void RaiseFault(ErrorNumber number) { throw ArithmeticFault{number, g_place}; }
+
+std::string_view CurrentStep() { return g_place; }
+
+long double Square(long double x) { return x * x; }
+
+float Shown(long double value) {
+  Single shown;
+  shown = value;
+  return shown;
+}
+
 void AtStep(std::string_view place) { g_place.assign(place); }
 
-void CheckFaults() { EndOnFault(PendingFault(0.0L)); }
+void CheckFaults() { ThrowPendingFault(0.0L); }
 
 void ClearFaults() {
   g_invalid_function = false;
@@ -75,3 +95,5 @@ long double Log(long double x) {
 long double Exp(long double x) { return std::exp(x); }
 
 long double Abs(long double x) { return std::fabs(x); }
+
+}  // namespace kit

@@ -6,9 +6,11 @@
 // it is written. Assigning such a value to a Single rounds it to single precision: that is
 // the moment a named result is stored, and the moment its faults are checked.
 //
-// A division by zero or 0/0 ends the program through the error display with error 11, a
-// square root (or other function) outside its domain with error 5, a result too large for a
-// single with error 6. The place shown is the one named by the last AtStep() call.
+// A division by zero or 0/0 is error 11, a square root (or other function) outside its
+// domain error 5, a result too large for a single error 6: the store throws an
+// ArithmeticFault carrying the error number and the step named by the last AtStep() call,
+// and whoever called the calculation decides what to do with it (the dialogues show the
+// fatal error display).
 //
 // double operands are refused at compile time: write a constant as 0.7f (the single of the
 // decimal) or as a long double when it is meant to be more precise.
@@ -16,8 +18,28 @@
 #define CONSOLE_FORMULA_H_
 
 #include <concepts>
+#include <string>
 #include <string_view>
 #include <type_traits>
+
+namespace kit {
+
+/// The run-time error numbers of the fatal error displays.
+enum class ErrorNumber : int {
+  OutOfData = 4,            ///< a READ past the last DATA item
+  IllegalFunctionCall = 5,  ///< a function outside its domain, a menu number out of range
+  Overflow = 6,             ///< a result beyond the single range
+  DivisionByZero = 11,      ///< a zero divisor, or 0/0
+};
+
+/// The text an error display shows for an error number.
+std::string_view ErrorText(ErrorNumber number);
+
+/// An arithmetic fault of a formula, thrown by the store that found it.
+struct ArithmeticFault {
+  ErrorNumber number;  ///< what went wrong
+  std::string step;    ///< the step code named by AtStep() when it happened
+};
 
 /// A stored single-precision quantity of a program's run state.
 class Single {
@@ -26,7 +48,7 @@ class Single {
   constexpr Single() = default;
   /// A quantity holding `value` (catalogue tables, entries).
   constexpr Single(float value) : value_(value) {}
-  /// Stores a formula's value: rounds it to single, ending the program on a fault.
+  /// Stores a formula's value: rounds it to single; throws ArithmeticFault on a fault.
   Single& operator=(long double value);
   /// The stored value.
   constexpr operator float() const { return value_; }
@@ -73,12 +95,24 @@ constexpr long double operator-(Single a) { return -Extended(a); }
 /// Names the place of the formulas that follow, as the error display shows it.
 void AtStep(std::string_view place);
 
-/// Ends the program if a formula since the last store or check divided by zero or went
+/// Throws ArithmeticFault if a formula since the last store or check divided by zero or went
 /// invalid; for tests that compare a formula instead of storing it.
 void CheckFaults();
 
 /// Forgets the floating-point faults raised so far (by input conversion, say).
 void ClearFaults();
+
+/// Throws ArithmeticFault with `number` at the step named by the last AtStep() call.
+[[noreturn]] void RaiseFault(ErrorNumber number);
+
+/// The step named by the last AtStep() call.
+std::string_view CurrentStep();
+
+/// x² in extended precision.
+long double Square(long double x);
+
+/// A value computed only to be shown: rounded to single like a stored one, faults included.
+float Shown(long double value);
 
 /// The square root; a negative argument is an invalid function call (error 5).
 long double Sqrt(long double x);
@@ -94,5 +128,7 @@ long double Log(long double x);
 long double Exp(long double x);
 /// The absolute value.
 long double Abs(long double x);
+
+}  // namespace kit
 
 #endif  // CONSOLE_FORMULA_H_

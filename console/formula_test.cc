@@ -7,6 +7,8 @@
 #include <cmath>
 #include <type_traits>
 
+namespace kit {
+
 namespace {
 
 TEST(Single, EvaluatesInExtendedPrecisionAndStoresOnce) {
@@ -27,35 +29,49 @@ TEST(Single, ConstantsAreSinglesOfTheirDecimal) {
   EXPECT_EQ(static_cast<float>(r), 0.7f);
 }
 
-using FormulaDeathTest = ::testing::Test;
-
-// The error display goes to stdout; the death tests send it to stderr to read it.
-#define EXPECT_FAULT(statement, text)                                                    \
-  EXPECT_EXIT(                                                                           \
-      {                                                                                  \
-        dup2(2, 1);                                                                      \
-        statement;                                                                       \
-      },                                                                                 \
-      ::testing::ExitedWithCode(255), text " in module CONSOLE at address T1")
+// A fault is thrown by the statement with its error number and the step named before it.
+#define EXPECT_FAULT(statement, expected)                      \
+  do {                                                         \
+    try {                                                      \
+      statement;                                               \
+      ADD_FAILURE() << #statement " raised no fault";          \
+    } catch (const ArithmeticFault& fault) {                   \
+      EXPECT_EQ(fault.number, expected) << #statement;         \
+      EXPECT_EQ(fault.step, "T1") << #statement;               \
+    }                                                          \
+  } while (false)
 
 // Values the compiler cannot see, so that every formula is computed when the program runs.
 volatile float g_zero = 0.0f, g_one = 1.0f, g_big = 3e38f, g_minus = -1.0f;
 
-TEST(FormulaDeathTest, FaultsEndTheProgramThroughTheErrorDisplay) {
+TEST(Single, FaultsAreThrownWithTheirNumberAndStep) {
   const Single zero = g_zero, one = g_one, big = g_big, minus = g_minus;
-  Single r;
+  Single r = 7.0f;
   AtStep("T1");
-  EXPECT_FAULT(r = one / zero, "Division by zero");
-  EXPECT_FAULT(r = zero / zero, "Division by zero");
-  EXPECT_FAULT(r = big * big, "Overflow");
-  EXPECT_FAULT(r = Sqrt(minus), "Illegal function call");
-  EXPECT_FAULT(r = Log(zero), "Illegal function call");
+  EXPECT_FAULT(r = one / zero, ErrorNumber::DivisionByZero);
+  EXPECT_FAULT(r = zero / zero, ErrorNumber::DivisionByZero);
+  EXPECT_FAULT(r = big * big, ErrorNumber::Overflow);
+  EXPECT_FAULT(r = Sqrt(minus), ErrorNumber::IllegalFunctionCall);
+  EXPECT_FAULT(r = Log(zero), ErrorNumber::IllegalFunctionCall);
   EXPECT_FAULT(
       {
-        if (one / zero > 1.0L) g_zero = 2.0f;
+        const Single fresh_zero = g_zero;  // read again: the compiler may not reuse 1/0 above
+        if (one / fresh_zero > 1.0L) g_one = 1.0f;
         CheckFaults();
       },
-      "Division by zero");
+      ErrorNumber::DivisionByZero);
+  // A faulty store leaves the quantity as it was.
+  EXPECT_EQ(static_cast<float>(r), 7.0f);
+}
+
+TEST(Single, AFaultLeavesNothingPendingForTheNextFormula) {
+  const Single zero = g_zero, one = g_one, minus = g_minus;
+  Single r;
+  AtStep("T1");
+  EXPECT_FAULT(r = one / zero, ErrorNumber::DivisionByZero);
+  EXPECT_FAULT(r = Sqrt(minus), ErrorNumber::IllegalFunctionCall);
+  r = one + one;
+  EXPECT_EQ(static_cast<float>(r), 2.0f);
 }
 
 TEST(Single, AFaultFreeFormulaLeavesNoFaultBehind) {
@@ -68,3 +84,5 @@ TEST(Single, AFaultFreeFormulaLeavesNoFaultBehind) {
 }
 
 }  // namespace
+
+}  // namespace kit

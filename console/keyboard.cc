@@ -10,6 +10,8 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 
+namespace kit {
+
 namespace {
 
 constexpr char kBackspace = 0x08;
@@ -187,3 +189,5 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
   if (line) ScreenSetColumn(0);
   return line;
 }
+
+}  // namespace kit

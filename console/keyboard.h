@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+
 /// How the characters of a line are edited.
 enum class LineEditing {
   Plain,   ///< the terminal's own line mode; in piped bytes Backspace deletes, controls drop
@@ -23,5 +25,7 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
 
 /// From now on takes nothing from stdin beyond the lines read (slower: a byte per read).
 void KeyboardReadExactly();
+
+}  // namespace kit
 
 #endif  // CONSOLE_KEYBOARD_H_

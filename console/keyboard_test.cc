@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kit {
+
 namespace {
 
 struct EditCase {
@@ -43,3 +45,5 @@ TEST(EditLine, TheHfEditorAppliesItsKeys) {
 }
 
 }  // namespace
+
+}  // namespace kit

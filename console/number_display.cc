@@ -6,6 +6,8 @@
 
 #include "console/decimal.h"
 
+namespace kit {
+
 namespace {
 
 /// The digits of d in plain positional form, without a zero before the point
@@ -155,3 +157,5 @@ std::string PictureDisplay(std::string_view picture, std::initializer_list<float
   while (at < picture.size() && !FieldStartsAt(picture, at)) out += picture[at++];
   return out;
 }
+
+}  // namespace kit

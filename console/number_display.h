@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+
 /// The free display of the microwave profile: sign position, 7 significant digits rounded
 /// halves away from zero, fixed or exponent form, a trailing blank ("-3.2 ", " 5E+08 ").
 std::string MicrowaveDisplay(float x);
@@ -16,5 +18,7 @@ std::string HighFrequencyDisplay(float x);
 
 /// The numbers printed through a picture of "#" fields ("##.#", "##.#^^^^") and literals.
 std::string PictureDisplay(std::string_view picture, std::initializer_list<float> numbers);
+
+}  // namespace kit
 
 #endif  // CONSOLE_NUMBER_DISPLAY_H_

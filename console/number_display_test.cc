@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kit {
+
 namespace {
 
 struct DisplayCase {
@@ -91,3 +93,5 @@ TEST(PictureDisplay, SearchRowPicturePrintsItsLiteralsAndThreeFields) {
 }
 
 }  // namespace
+
+}  // namespace kit

@@ -9,6 +9,8 @@
 #include "console/console.h"
 #include "console/encoding.h"
 
+namespace kit {
+
 namespace {
 
 std::string g_buffer;
@@ -74,3 +76,5 @@ void ScreenFlush() {
   }
   g_buffer.clear();
 }
+
+}  // namespace kit

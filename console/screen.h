@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace kit {
+
 /// Width of the console line in columns.
 inline constexpr int kLineWidth = 80;
 
@@ -31,5 +33,7 @@ int ScreenColumn();
 
 /// Writes everything buffered to stdout.
 void ScreenFlush();
+
+}  // namespace kit
 
 #endif  // CONSOLE_SCREEN_H_

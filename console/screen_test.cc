@@ -9,6 +9,8 @@
 
 #include "console/console.h"
 
+namespace kit {
+
 namespace {
 
 /// Sends stdout into a temporary file for the lifetime of the fixture; Screen() returns what
@@ -89,3 +91,5 @@ TEST_F(ScreenTest, ClearScreenOnAFileWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace kit

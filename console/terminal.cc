@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace kit {
+
 namespace {
 
 struct termios g_saved_mode;
@@ -108,3 +110,5 @@ void WaitForKeyPress() {
   }
   RestoreTerminalMode();
 }
+
+}  // namespace kit

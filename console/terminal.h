@@ -2,6 +2,8 @@
 #ifndef CONSOLE_TERMINAL_H_
 #define CONSOLE_TERMINAL_H_
 
+namespace kit {
+
 /// Whether stdin is a terminal.
 bool StdinIsTerminal();
 
@@ -19,5 +21,7 @@ void RestoreTerminalMode();
 
 /// Waits about half a second, drops pending typed input and waits for one key press.
 void WaitForKeyPress();
+
+}  // namespace kit
 
 #endif  // CONSOLE_TERMINAL_H_

@@ -12,6 +12,8 @@ bool OnlyOf(std::string_view text, std::string_view allowed);
 
 #include "console/entry.h"
 
+using namespace kit;
+
 /// What the numeric entry reads from a display (a leading "%" dropped).
 NumberEntry ReadBack(const std::string& display, bool high_frequency);
 

@@ -7,6 +7,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/oracles.h"
 
+using namespace kit;
+
 namespace {
 
 /// Whether every character of the line may stand in it under the mode.

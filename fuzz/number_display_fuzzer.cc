@@ -12,6 +12,8 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
+using namespace kit;
+
 namespace {
 
 constexpr std::string_view kNumberCharacters = "0123456789.E+-";

@@ -11,6 +11,8 @@
 #include "console/entry.h"
 #include "console/keyboard.h"
 
+using namespace kit;
+
 /// The numeric entry of the microwave profile.
 NumberEntry ExpectedMicrowaveNumber(std::string_view line);
 

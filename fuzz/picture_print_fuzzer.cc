@@ -17,6 +17,8 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
+using namespace kit;
+
 namespace {
 
 /// The input read front to back; zeros once it is used up.

@@ -3,12 +3,12 @@
 #include "console/formula.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 // What a step returns when the calculation goes on.
 constexpr int kGoOn = 0;
-
-long double Square(long double x) { return x * x; }
 
 /// FB² + 1, with FB = F·B / F1 formed anew wherever it occurs.
 long double FrequencyTerm() {

@@ -12,6 +12,8 @@
 #include "hfstage/catalogue.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// A fresh run state holding catalogue record `record` and the conditions F, P1, T.
@@ -193,7 +195,11 @@ TEST(StageCalculationDeathTest, ArithmeticFaultsEndTheProgramAtTheirStep) {
           StartConsole({"hfstage", "HFSTAGE", Profile::HighFrequency});
           Prepare(1, 3E7f, 50.0f, 90.0f);
           c.change(State());
-          StageCalculation();
+          try {
+            StageCalculation();
+          } catch (const ArithmeticFault& fault) {
+            RunTimeError(fault);
+          }
         },
         ::testing::ExitedWithCode(255), c.display)
         << c.name;
@@ -216,7 +222,11 @@ TEST(StageCalculationDeathTest, ZeroResultDivisorsEndTheProgramAtTheirStep) {
         {
           dup2(STDERR_FILENO, STDOUT_FILENO);
           StartConsole({"hfstage", "HFSTAGE", Profile::HighFrequency});
-          WithStepAlone(c.step, c.divisor);
+          try {
+            WithStepAlone(c.step, c.divisor);
+          } catch (const ArithmeticFault& fault) {
+            RunTimeError(fault);
+          }
         },
         ::testing::ExitedWithCode(255), c.display)
         << "step " << c.step;

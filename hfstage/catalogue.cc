@@ -3,9 +3,10 @@
 #include "console/console.h"
 #include "console/cp866.h"
 
+using namespace kit;
+
 namespace {
 
-constexpr int kOutOfData = 4;
 
 }  // namespace
 
@@ -44,7 +45,7 @@ const std::array<CatalogueRecord, kCatalogueSize> kCatalogue = {{
 
 void ReadRecord() {
   RunState& s = State();
-  if (s.read_position > kCatalogueSize) RunTimeError(kOutOfData, "DATA");
+  if (s.read_position > kCatalogueSize) RunTimeError(ErrorNumber::OutOfData, "DATA");
   const CatalogueRecord& record = kCatalogue[static_cast<std::size_t>(s.read_position - 1)];
   s.TITLE = record.TITLE;
   static_cast<TransistorValues&>(s) = record.values;

@@ -9,6 +9,8 @@
 #include "console/console.h"
 #include "console/formula.h"
 
+using namespace kit;
+
 namespace {
 
 class CatalogueTest : public ::testing::Test {

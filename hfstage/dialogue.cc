@@ -6,12 +6,14 @@
 #include "hfstage/limit_checks.h"
 #include "hfstage/lines.h"
 #include "hfstage/manual_entry.h"
-#include "hfstage/menu_choice.h"
+#include "console/menu_choice.h"
 #include "hfstage/report.h"
 #include "hfstage/review.h"
 #include "hfstage/run_state.h"
 #include "hfstage/search.h"
 #include "hfstage/selection.h"
+
+using namespace kit;
 
 namespace {
 
@@ -65,7 +67,7 @@ Screen MethodMenu() {
   // Indexed by the option chosen, 1 to 4 (the first entry is never chosen).
   constexpr Screen kNext[] = {Screen::Search, Screen::Search, Screen::Listing,
                               Screen::ManualEntry, Screen::Calculation};
-  return kNext[ChooseOption(InputNumber(), 4, 1)];
+  return kNext[ChooseOption(InputNumber(), 4, 1, kHighFrequencyMenu)];
 }
 
 Screen ActionMenu() {
@@ -78,7 +80,7 @@ Screen ActionMenu() {
   constexpr Screen kNext[] = {Screen::SupplyAndCapacitance, Screen::Calculation,
                               Screen::MethodMenu, Screen::Conditions,
                               Screen::SupplyAndCapacitance, Screen::End};
-  return kNext[ChooseOption(InputNumber(), 5, 4)];
+  return kNext[ChooseOption(InputNumber(), 5, 4, kHighFrequencyMenu)];
 }
 
 Screen SupplyAndCapacitance() {

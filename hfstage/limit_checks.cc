@@ -3,6 +3,8 @@
 #include "console/cp866.h"
 #include "hfstage/lines.h"
 
+using namespace kit;
+
 void LimitCheckMessage(int check) {
   switch (check) {
     case 1:

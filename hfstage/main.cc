@@ -2,8 +2,14 @@
 #include "console/console.h"
 #include "hfstage/dialogue.h"
 
+using namespace kit;
+
 int main() {
   StartConsole({"hfstage", "HFSTAGE", Profile::HighFrequency});
-  RunDialogue();
+  try {
+    RunDialogue();
+  } catch (const ArithmeticFault& fault) {
+    RunTimeError(fault);
+  }
   EndProgram(ExitStatus::Success);
 }

@@ -7,6 +7,8 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// One prompt of the manual entry and the value it fills.

@@ -5,15 +5,9 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
-namespace {
+using namespace kit;
 
-/// The display value of an expression computed for a report line; a fault in it ends the
-/// program like a fault of the calculation.
-float Shown(long double value) {
-  Single shown;
-  shown = value;
-  return shown;
-}
+namespace {
 
 // A value computed while printing has the fault place RP and the number of its value line in
 // the report, counted from 1 (the output power) to 22 (the input reactance).

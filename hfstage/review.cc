@@ -8,16 +8,18 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// One value line of the review and the value it shows.
-struct Shown {
+struct ShownValue {
   std::string_view label;
   Single TransistorValues::*value;
 };
 
 // The one-letter labels carry a blank after "=" so that all numbers line up.
-constexpr Shown kValues[] = {
+constexpr ShownValue kValues[] = {
     {"F1=", &TransistorValues::F1}, {"R3=", &TransistorValues::R3},
     {"R2=", &TransistorValues::R2}, {"C0=", &TransistorValues::C0},
     {"C1=", &TransistorValues::C1}, {"C= ", &TransistorValues::C},
@@ -50,7 +52,7 @@ void ConditionsShown() {
 Screen Review() {
   const RunState& s = State();
   ConditionsShown();
-  for (const Shown& shown : kValues) ValueLine(shown.label, s.*shown.value);
+  for (const ShownValue& shown : kValues) ValueLine(shown.label, s.*shown.value);
   Rewind();
   Line("ПРОВЕРЬТЕ ВВЕДЕННЫЕ ДАННЫЕ"_cp866);
   Line("ПРОДОЛЖАТЬ ?  (1)"_cp866);

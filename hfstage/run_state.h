@@ -10,6 +10,8 @@
 
 #include "console/formula.h"
 
+using namespace kit;
+
 /// The twenty numbers of a transistor parameter set, in the order of a catalogue record.
 struct TransistorValues {
   Single F1;  ///< boundary frequency of the current gain, Hz

@@ -6,6 +6,8 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 // The factors of the tests are double-precision numbers; each left side is formed in

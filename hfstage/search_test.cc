@@ -8,6 +8,8 @@
 #include "hfstage/catalogue.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// The numbers of the records that pass the five tests for F and P1.

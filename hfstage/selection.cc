@@ -6,6 +6,8 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
+using namespace kit;
+
 Screen Listing() {
   for (int record = 1; record <= kCatalogueSize; ++record) {
     ReadRecord();

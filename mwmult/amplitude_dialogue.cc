@@ -10,6 +10,8 @@
 #include "mwmult/real_syntax.h"
 #include "mwmult/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -7,6 +7,8 @@
 #include "mwmult/run_state.h"
 #include "mwmult/startup.h"
 
+using namespace kit;
+
 namespace {
 
 ParameterSet& P() { return Run().parameters; }

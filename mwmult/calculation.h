@@ -4,6 +4,8 @@
 
 #include "console/formula.h"
 
+using namespace kit;
+
 /// The program's value of pi: the single nearest to 3.14159.
 inline const Single kPi{3.14159f};
 

@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "mwmult/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 std::string FileName() {

@@ -7,6 +7,8 @@
 #include "mwmult/report.h"
 #include "mwmult/startup.h"
 
+using namespace kit;
+
 int main() {
   StartConsole({"mwmult", "MWMULT", Profile::Microwave});
   ShowTitle();
@@ -16,7 +18,11 @@ int main() {
   Pause();
   CheckParameterValues();
   CheckSuitability();
-  CalculateMode();
+  try {
+    CalculateMode();
+  } catch (const ArithmeticFault& fault) {
+    RunTimeError(fault);
+  }
   ShowReport();
   EndProgram(ExitStatus::Success);
 }

@@ -7,6 +7,8 @@
 
 #include "console/formula.h"
 
+using namespace kit;
+
 /// Names the calculation step that follows, for the reports (and for the kit's AtStep).
 void CalculationStep(std::string_view place);
 

@@ -4,6 +4,8 @@
 
 #include "console/decimal.h"
 
+using namespace kit;
+
 namespace {
 
 /// The digit of `d` at the decimal place `place` (0 units, 1 tens, -1 tenths).

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "mwmult/run_state.h"
 
+using namespace kit;
+
 void ShowLine(std::string_view text) {
   if (Run().after_pause) PrintText("", Ending::EndLine);
   Run().after_pause = false;

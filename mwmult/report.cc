@@ -9,6 +9,8 @@
 #include "mwmult/pause.h"
 #include "mwmult/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// One line of the report: label, value and unit text, written with no blanks between.

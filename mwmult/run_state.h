@@ -8,6 +8,8 @@
 
 #include "console/formula.h"
 
+using namespace kit;
+
 /// The nineteen named values of the group PARAMETERS; all start at zero.
 struct ParameterSet {
   Single PN;  ///< output power at the N-th harmonic, W

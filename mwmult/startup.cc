@@ -11,6 +11,8 @@
 #include "mwmult/pause.h"
 #include "mwmult/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// A value that the calculation divides by, with what it is.

@@ -5,6 +5,8 @@
 #include "console/cp866.h"
 #include "mwstage/run_state.h"
 
+using namespace kit;
+
 // Each record on two lines: name, F1, R1, R2, R3, C1, C2, C3, L1, L2, L3;
 // then H, T, U1, U2, P2, S1, F2, K1, P3, U0, scheme (1 common base, 2 common emitter).
 const std::array<TransistorRecord, kCatalogueSize> kCatalogue = {{

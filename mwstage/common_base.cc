@@ -5,9 +5,10 @@
 #include "mwstage/run_state.h"
 #include "mwstage/stage_steps.h"
 
+using namespace kit;
+
 namespace {
 
-constexpr int kOverflow = 6;
 
 void ChangeFrequencyWarning() {
   PrintText("ИЗМЕНИТЕ РАБОЧУЮ ЧАСТОТУ"_cp866, Ending::EndLine);
@@ -78,7 +79,7 @@ void CommonBaseCalculation() {
   AtStep("CB04");
   LossResistance();
   AtStep("CB05");
-  if (!AdjustSupplyVoltage()) RunTimeError(kOverflow, "CB05");
+  if (!AdjustSupplyVoltage()) RunTimeError(ErrorNumber::Overflow, "CB05");
   AtStep("CB06");
   RegimeStress();
   AtStep("CB07");

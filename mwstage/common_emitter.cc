@@ -5,9 +5,10 @@
 #include "mwstage/run_state.h"
 #include "mwstage/stage_steps.h"
 
+using namespace kit;
+
 namespace {
 
-constexpr int kOverflow = 6;
 
 /// The gain estimate at F; π keeps its present value here.
 void GainCheck() {
@@ -51,7 +52,7 @@ void CommonEmitterCalculation() {
   CutOffVoltage();
   AtStep("CE03");
   LossResistance();
-  if (!AdjustSupplyVoltage()) RunTimeError(kOverflow, "CE03");
+  if (!AdjustSupplyVoltage()) RunTimeError(ErrorNumber::Overflow, "CE03");
   RegimeStress();
   CollectorVoltage();
   CollectorCurrents();

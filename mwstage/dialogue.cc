@@ -5,15 +5,15 @@
 #include "mwstage/common_emitter.h"
 #include "mwstage/listing.h"
 #include "mwstage/manual_entry.h"
-#include "mwstage/menu_choice.h"
+#include "console/menu_choice.h"
 #include "mwstage/report.h"
 #include "mwstage/review.h"
 #include "mwstage/run_state.h"
 #include "mwstage/search.h"
 
-namespace {
+using namespace kit;
 
-void Line(std::string_view text) { PrintText(text, Ending::EndLine); }
+namespace {
 
 Screen FrequencyAndPower() {
   RunState& s = State();
@@ -35,7 +35,7 @@ Screen MethodMenu() {
   State().method_choice = InputNumber();
   constexpr Screen kMethods[] = {Screen::Search, Screen::Listing, Screen::ManualEntry,
                                  Screen::Review};
-  return kMethods[ChooseOption(State().method_choice, 4, 1) - 1];
+  return kMethods[ChooseOption(State().method_choice, 4, 1, kMicrowaveMenu) - 1];
 }
 
 Screen ActionMenu() {
@@ -46,7 +46,7 @@ Screen ActionMenu() {
   State().action_choice = InputNumber();
   constexpr Screen kActions[] = {Screen::Calculation, Screen::MethodMenu,
                                  Screen::FrequencyAndPower, Screen::SupplyAndBias, Screen::End};
-  return kActions[ChooseOption(State().action_choice, 5, 4) - 1];
+  return kActions[ChooseOption(State().action_choice, 5, 4, kMicrowaveMenu) - 1];
 }
 
 Screen SupplyAndBias() {

@@ -4,9 +4,10 @@
 #include "mwstage/catalogue.h"
 #include "mwstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
-constexpr int kOutOfData = 4;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void SelectionByNumber() {
   const float number = InputNumber();
   // The walk reads record j while j <= N; the number itself is not rounded.
   for (int j = 1; static_cast<float>(j) <= number; ++j) {
-    if (j > kCatalogueSize) RunTimeError(kOutOfData, "DATA");
+    if (j > kCatalogueSize) RunTimeError(ErrorNumber::OutOfData, "DATA");
     LoadRecord(j);
   }
 }

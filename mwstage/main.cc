@@ -2,8 +2,14 @@
 #include "console/console.h"
 #include "mwstage/dialogue.h"
 
+using namespace kit;
+
 int main() {
   StartConsole({"mwstage", "MWSTAGE", Profile::Microwave});
-  RunDialogue();
+  try {
+    RunDialogue();
+  } catch (const ArithmeticFault& fault) {
+    RunTimeError(fault);
+  }
   EndProgram(ExitStatus::Success);
 }

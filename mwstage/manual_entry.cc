@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "mwstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// One numeric prompt: its text and the member of the parameter set it fills.

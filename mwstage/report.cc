@@ -7,15 +7,9 @@
 #include "mwstage/run_state.h"
 #include "mwstage/stage_steps.h"
 
+using namespace kit;
+
 namespace {
-
-/// A label with the cursor staying on its line, then the value and the line end.
-void ValueLine(std::string_view label, float value) {
-  PrintText(label, Ending::Stay);
-  PrintNumber(value, Ending::EndLine);
-}
-
-void Line(std::string_view text) { PrintText(text, Ending::EndLine); }
 
 void EnergyBalanceSection() {
   const StageResults& r = State().stage;

@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "mwstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// A label and the value shown after it.

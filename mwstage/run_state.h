@@ -11,6 +11,8 @@
 
 #include "console/formula.h"
 
+using namespace kit;
+
 /// The working transistor parameter set: a catalogue record's 22 fields, U4 and U3.
 struct TransistorParameters {
   std::string name;  ///< the transistor's name, CP866

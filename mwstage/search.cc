@@ -7,6 +7,8 @@
 #include "mwstage/run_state.h"
 #include "mwstage/stage_steps.h"
 
+using namespace kit;
+
 namespace {
 
 constexpr std::string_view kRule = "+----------+----------+---------+---------+-----+";

@@ -6,6 +6,8 @@
 #include "console/formula.h"
 #include "mwstage/run_state.h"
 
+using namespace kit;
+
 namespace {
 
 /// D = 1 - 16·P1·(1 + 2/(S1·RP)) / (S1·U0²) at the supply voltage U0.
@@ -16,14 +18,6 @@ long double Discriminant(Single U0) {
 }
 
 }  // namespace
-
-long double Square(long double x) { return x * x; }
-
-float Shown(long double value) {
-  Single shown;
-  shown = value;
-  return shown;
-}
 
 void CutOffVoltage() { State().transistor.U3 = 0.7f; }
 

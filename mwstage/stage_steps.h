@@ -3,12 +3,6 @@
 #ifndef MWSTAGE_STAGE_STEPS_H_
 #define MWSTAGE_STAGE_STEPS_H_
 
-/// x² in extended precision.
-long double Square(long double x);
-
-/// A value computed only to be shown: rounded to single like a stored one, faults included.
-float Shown(long double value);
-
 /// U3 = 0.7, whatever was typed for it.
 void CutOffVoltage();
 

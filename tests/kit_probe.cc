@@ -7,6 +7,8 @@
 
 #include "console/console.h"
 
+using namespace kit;
+
 int main(int argc, char** argv) {
   const bool hf = argc > 1 && std::string(argv[1]) == "hf";
   const bool text = argc > 2 && std::string(argv[2]) == "text";

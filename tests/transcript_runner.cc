@@ -33,6 +33,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 constexpr int kTimeLimitSeconds = 10;

@@ -10,6 +10,8 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
+using namespace kit;
+
 namespace {
 
 void Compare(std::uint32_t bits, const char* display, const std::string& kit,

@@ -6,6 +6,8 @@
 
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 bool IsControl(unsigned char byte) { return byte < 32 || byte == 127; }

@@ -14,6 +14,8 @@
 #include "tests/faults/fault_checks.h"
 #include "tests/faults/program_run.h"
 
+using namespace kit;
+
 namespace {
 
 using namespace std::string_literals;

@@ -7,6 +7,8 @@
 
 #include "console/console.h"
 
+using namespace kit;
+
 int main(int argc, char** argv) {
   const bool hf = argc > 1 && std::string(argv[1]) == "hf";
   const std::string action = argc > 2 ? argv[2] : "number";
@@ -15,10 +17,10 @@ int main(int argc, char** argv) {
     PrintText("[" + InputText() + "]", Ending::EndLine);
   } else if (action == "fatal") {
     PrintText("before", Ending::EndLine);
-    RunTimeError(11, "CB08");
+    RunTimeError(ErrorNumber::DivisionByZero, "CB08");
   } else if (action == "entry_fatal") {
     InputNumber();
-    RunTimeError(6, "ST22");
+    RunTimeError(ErrorNumber::Overflow, "ST22");
   } else if (action == "clear") {
     ClearScreen();
     PrintText("cleared", Ending::EndLine);

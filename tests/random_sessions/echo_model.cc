@@ -2,6 +2,8 @@
 
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 constexpr char kEscape = 0x1B;

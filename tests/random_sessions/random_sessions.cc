@@ -26,6 +26,8 @@
 #include "tests/random_sessions/screen_check.h"
 #include "tests/random_sessions/sessions.h"
 
+using namespace kit;
+
 namespace {
 
 #ifdef RANDOM_SESSIONS_SLOW_BUILD

@@ -7,6 +7,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 constexpr std::size_t kScreenWidth = 80;

@@ -7,6 +7,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 Session Typed(Program program, std::vector<std::string> lines) {

@@ -6,6 +6,8 @@
 #include "tests/faults/program_run.h"
 #include "tests/random_sessions/typed_text.h"
 
+using namespace kit;
+
 namespace {
 
 // Commands that a pause answer may hand to the shell: harmless, confined to the working

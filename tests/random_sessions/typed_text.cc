@@ -7,6 +7,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
+using namespace kit;
+
 namespace {
 
 // Letters, digits and punctuation of random text: no "n" or "N", so no "inf" or "nan".
