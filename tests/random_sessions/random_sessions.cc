@@ -5,7 +5,10 @@
 //
 // Options: --program mwstage|mwmult|hfstage (required), --sessions N, --seed S (the base
 // seed of the series), --threads T, --limit-ms L (per session), --replay SEED (one session,
-// screen shown), --trace (one line per session: seed, ending, first stderr line). The
+// screen shown), --trace (one line per session: seed, ending, first stderr line), --binary
+// PATH (run that executable instead of the one built here), --against OLD (also run every
+// session through the executable OLD and count it faulty unless stdout, stderr and the
+// ending are the same byte for byte: a refactor's check against the program before it). The
 // environment variable RANDOM_SESSIONS sets the default count.
 #include <sys/stat.h>
 
@@ -52,6 +55,8 @@ struct Options {
   bool replay = false;
   std::uint64_t replay_seed = 0;
   bool trace = false;
+  std::string binary;   // the executable under test, when not the one built here
+  std::string against;  // an executable whose runs must be identical, or empty
 };
 
 /// The path of each program built into this driver.
@@ -77,7 +82,8 @@ std::string ProgramPath(Program program) {
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr,
                "random_sessions: %s\nusage: random_sessions --program mwstage|mwmult|hfstage "
-               "[--sessions N] [--seed S] [--threads T] [--limit-ms L] [--replay SEED] [--trace]\n",
+               "[--sessions N] [--seed S] [--threads T] [--limit-ms L] [--replay SEED] [--trace] "
+               "[--binary PATH] [--against OLD]\n",
                why.c_str());
   std::exit(2);
 }
@@ -103,6 +109,10 @@ Options ParseOptions(int argc, char** argv) {
       options.threads = static_cast<unsigned>(std::stoul(value));
     else if (option == "--limit-ms")
       options.limit_ms = std::stol(value);
+    else if (option == "--binary")
+      options.binary = value;
+    else if (option == "--against")
+      options.against = value;
     else if (option == "--replay")
       options.replay = true, options.replay_seed = std::stoull(value, nullptr, 0);
     else
@@ -168,8 +178,29 @@ void Trace(const Session& session, const RunResult& run) {
               run.Ending().c_str(), session.lines.size(), Shown(err, 200).c_str());
 }
 
-void Record(const Session& session, const RunResult& run, Tally* tally, bool trace) {
-  const std::vector<std::string> problems = CheckRun(session, run);
+/// Where two runs of the same session differ; empty when they are the same byte for byte.
+std::vector<std::string> Differences(const RunResult& run, const RunResult& old) {
+  std::vector<std::string> differences;
+  if (run.Ending() != old.Ending()) {
+    differences.push_back("ends with " + run.Ending() + ", before with " + old.Ending());
+  }
+  const auto compare = [&](const std::string& now, const std::string& before, const char* what) {
+    if (now == before) return;
+    std::size_t at = 0;
+    while (at < now.size() && at < before.size() && now[at] == before[at]) ++at;
+    differences.push_back(std::string(what) + " differs from byte " + std::to_string(at) +
+                          ": now \"" + Escaped(now.substr(at, 60)) + "\", before \"" +
+                          Escaped(before.substr(at, 60)) + "\"");
+  };
+  compare(run.out, old.out, "stdout");
+  compare(run.err, old.err, "stderr");
+  return differences;
+}
+
+void Record(const Session& session, const RunResult& run, Tally* tally, bool trace,
+            const std::vector<std::string>& differences = {}) {
+  std::vector<std::string> problems = CheckRun(session, run);
+  problems.insert(problems.end(), differences.begin(), differences.end());
   std::lock_guard<std::mutex> guard(tally->lock);
   if (trace) Trace(session, run);
   ++tally->run;
@@ -214,7 +245,7 @@ void PrintSummary(Program program, const Options& options, const Tally& tally, d
 }
 
 int RunSeries(Program program, const Options& options) {
-  const std::string path = ProgramPath(program);
+  const std::string path = options.binary.empty() ? ProgramPath(program) : options.binary;
   const unsigned threads = options.threads != 0
                                ? options.threads
                                : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
@@ -224,7 +255,13 @@ int RunSeries(Program program, const Options& options) {
   const auto worker = [&] {
     for (std::size_t i = next++; i < options.sessions && tally.failing < kStopAfter; i = next++) {
       const Session session = MakeSession(program, SessionSeed(program, options.seed, i));
-      Record(session, RunSession(session, path, options.limit_ms), &tally, options.trace);
+      const RunResult run = RunSession(session, path, options.limit_ms);
+      if (options.against.empty()) {
+        Record(session, run, &tally, options.trace);
+      } else {
+        const RunResult old = RunSession(session, options.against, options.limit_ms);
+        Record(session, run, &tally, options.trace, Differences(run, old));
+      }
     }
   };
   std::vector<std::thread> pool;
@@ -247,11 +284,19 @@ int main(int argc, char** argv) {
   }
   const std::optional<Program> program = ProgramNamed(options.program);
   if (!program) Usage("no such program: \"" + options.program + "\"");
-  if (ProgramPath(*program).empty()) Usage(options.program + " is not built here");
+  if (options.binary.empty() && ProgramPath(*program).empty()) {
+    Usage(options.program + " is not built here");
+  }
   if (options.replay) {
     const Session session = MakeSession(*program, options.replay_seed);
-    const RunResult run = RunSession(session, ProgramPath(*program), options.limit_ms);
-    const std::vector<std::string> problems = CheckRun(session, run);
+    const std::string path = options.binary.empty() ? ProgramPath(*program) : options.binary;
+    const RunResult run = RunSession(session, path, options.limit_ms);
+    std::vector<std::string> problems = CheckRun(session, run);
+    if (!options.against.empty()) {
+      const std::vector<std::string> differences =
+          Differences(run, RunSession(session, options.against, options.limit_ms));
+      problems.insert(problems.end(), differences.begin(), differences.end());
+    }
     PrintSession(session, run, problems);
     return problems.empty() ? 0 : 1;
   }
