@@ -79,7 +79,7 @@ void MakePipe(int ends[2]) {
 }
 
 void PlumbInput(const RunRequest& request, Plumbing* p) {
-  if (request.endless_line.empty()) {
+  if (request.endless_line.empty() && request.input_from == InputFrom::File) {
     p->child_in = MemoryFile("stdin");
     WriteAll(p->child_in, request.input);
     lseek(p->child_in, 0, SEEK_SET);
@@ -173,11 +173,12 @@ std::vector<std::string> ChildEnvironment(const RunRequest& request) {
 }
 
 /// Feeds the input and then the endless line into the pipe until told to stop or the
-/// reader goes away.
+/// reader goes away; without an endless line, until the input is written. Closes the pipe.
 void Feed(int fd, const std::string& input, const std::string& line,
           const std::atomic<bool>* stop) {
   std::string pending = input;
   while (!stop->load()) {
+    if (pending.empty() && line.empty()) break;
     if (pending.empty()) pending = line;
     struct pollfd ready {
       fd, POLLOUT, 0
@@ -185,9 +186,10 @@ void Feed(int fd, const std::string& input, const std::string& line,
     if (poll(&ready, 1, 20) <= 0) continue;
     const ssize_t n = write(fd, pending.data(), pending.size());
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (n < 0) return;  // EPIPE: nobody reads any more
+    if (n < 0) break;  // EPIPE: nobody reads any more
     pending.erase(0, static_cast<std::size_t>(n));
   }
+  close(fd);
 }
 
 int MillisecondsLeft(Clock::time_point deadline) {
@@ -316,7 +318,10 @@ RunResult RunProgram(const RunRequest& request) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   std::atomic<bool> stop{false};
   std::thread feeder;
-  if (p.feed >= 0) feeder = std::thread(Feed, p.feed, request.input, request.endless_line, &stop);
+  if (p.feed >= 0) {
+    feeder = std::thread(Feed, p.feed, request.input, request.endless_line, &stop);
+    p.feed = -1;  // the feeder closes it
+  }
   if (p.out_pipe >= 0) {
     ReadSomeOutput(request, p.out_pipe, pidfd, deadline, &result.out);
     CloseIfOpen(&p.out_pipe);

@@ -1,7 +1,7 @@
-// Runs a real program as a child process the way a script would: chosen bytes or an endless
-// stream on stdin, stdout to a file, /dev/full or a pipe that is closed early, a time limit,
-// and optionally another user id and resource limits. Shared by the fault tests and the
-// random-session driver.
+// Runs a real program as a child process the way a script would: chosen bytes (a file or a
+// pipe) or an endless stream on stdin, stdout to a file, /dev/full or a pipe that is closed
+// early, a time limit, and optionally another user id and resource limits. Shared by the
+// transcript runner, the fault tests, the random-session driver and the core property tests.
 #ifndef TESTS_FAULTS_PROGRAM_RUN_H_
 #define TESTS_FAULTS_PROGRAM_RUN_H_
 
@@ -22,6 +22,12 @@ enum class OutputTo {
   PipeClosedAfterSome,  ///< a pipe that is read for a while, then closed
 };
 
+/// What the program's stdin is.
+enum class InputFrom {
+  File,  ///< a file holding the input (seekable, read at once)
+  Pipe,  ///< a pipe fed with the input, then closed (or fed the endless line for ever)
+};
+
 /// What the program inherits for SIGPIPE.
 enum class BrokenPipeSignal {
   Default,  ///< a write to a closed pipe kills the program
@@ -34,6 +40,7 @@ struct RunRequest {
   std::string directory;     ///< working directory of the run
   std::string input;         ///< bytes on stdin (a file) ...
   std::string endless_line;  ///< ... or, when not empty, input then this line for ever (a pipe)
+  InputFrom input_from = InputFrom::File;   ///< a file, or a pipe (always, with an endless line)
   OutputTo output = OutputTo::Capture;      ///< where stdout goes
   std::size_t read_before_close = 1 << 14;  ///< bytes of stdout read before the pipe closes
   bool stderr_to_dev_full = false;          ///< stderr to /dev/full instead of captured
