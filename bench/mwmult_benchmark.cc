@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "mwmult/calculation.h"
-#include "mwmult/run_state.h"
+#include "mwmult/core.h"
+
+using namespace mwmult;
 
 namespace {
 
@@ -20,12 +21,14 @@ ParameterSet Doubler() {
 // The whole calculation, steps 1 to 18; the doubler's load is below the shunt resistance, so
 // the amplitude dialogue asks nothing.
 void BM_CalculateMode(benchmark::State& state) {
-  Run().parameters = Doubler();
+  const ParameterSet parameters = Doubler();
+  Outcome outcome;
   for (auto _ : state) {
-    CalculateMode();
-    benchmark::DoNotOptimize(Run().mode.KP);
+    outcome = Calculate(parameters);
+    benchmark::DoNotOptimize(outcome.mode.KP);
   }
-  if (std::fabs(Run().mode.KP - 6.26f) > 0.005f) state.SkipWithError("wrong result");
+  if (outcome.status != Status::Report || std::fabs(outcome.mode.KP - 6.26f) > 0.005f)
+    state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_CalculateMode);
 

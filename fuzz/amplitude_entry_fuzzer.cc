@@ -8,6 +8,8 @@
 #include "mwmult/amplitude_dialogue.h"
 #include "mwmult/real_syntax.h"
 
+using namespace mwmult;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const AmplitudeEntry entry = ReadAmplitudeEntry(line);

@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_check.h"
 #include "mwmult/parameter_reader.h"
 
+using namespace mwmult;
+
 namespace {
 
 /// The nineteen values as text, for comparing two readings.

@@ -4,21 +4,25 @@
 
 #include "console/console.h"
 #include "mwmult/errors.h"
-#include "mwmult/math_guard.h"
 #include "mwmult/number_fields.h"
 #include "mwmult/pause.h"
 #include "mwmult/real_syntax.h"
-#include "mwmult/run_state.h"
 
 using namespace kit;
 
+namespace mwmult {
+
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool EndsNumber(char c) { return IsBlank(c) || c == ',' || c == '/'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool EndsNumber(char c) {
+  return IsBlank(c) || c == ',' || c == '/';
+}
 
-/// Reads lines until one holds something; its number becomes IN (or IN stays).
-void ReadAmplitude() {
+/// Reads lines until one holds something: its number, or nothing when IN stays as it is.
+std::optional<float> ReadAmplitude() {
   for (;;) {
     const std::optional<std::string> line = ReadLine(kLongestAmplitudeLine);
     if (!line) DialogueInputError("the input ended before a new amplitude IN was typed");
@@ -27,10 +31,9 @@ void ReadAmplitude() {
       case AmplitudeLine::Blank:
         continue;
       case AmplitudeLine::Unchanged:
-        return;
+        return std::nullopt;
       case AmplitudeLine::Number:
-        Run().mode.IN = entry.value;
-        return;
+        return entry.value;
       case AmplitudeLine::NotANumber:
         DialogueInputError("\"" + entry.text + "\" is not a number");
       case AmplitudeLine::OutOfRange:
@@ -67,15 +70,15 @@ AmplitudeEntry ReadAmplitudeEntry(std::string_view line) {
   return entry;
 }
 
-void AmplitudeDialogue() {
-  CalculationStep("step 7 (RL)");
-  ModeResults& m = Run().mode;
+Outcome AmplitudeDialogue(const ParameterSet& parameters, const ModeResults& first) {
+  std::optional<float> typed;  // none: the IN of step 6
   for (;;) {
-    if (m.IN != 0.0f) {
-      Store(m.RL, m.UK / m.IN);
-      if (m.RL <= m.RP) return;
-    }
-    ShowLine("IN=" + DialogueField(m.IN) + std::string("ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"_cp866));
-    ReadAmplitude();
+    const Outcome outcome = Complete(parameters, first, typed);
+    if (outcome.status != Status::SmallerAmplitude) return outcome;
+    ShowLine("IN=" + DialogueField(outcome.mode.IN) +
+             std::string("ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"_cp866));
+    if (const std::optional<float> entered = ReadAmplitude()) typed = entered;
   }
 }
+
+}  // namespace mwmult

@@ -1,10 +1,16 @@
-// The amplitude dialogue: while the load resistance RL = UK/IN is above the shunt
-// resistance RP, the user is asked for a new current amplitude IN.
+// The amplitude dialogue: while the core does not take the current amplitude IN (the load
+// resistance RL = UK/IN is above the shunt resistance RP, or IN is not above zero), the user
+// is asked for a new one.
 #ifndef MWMULT_AMPLITUDE_DIALOGUE_H_
 #define MWMULT_AMPLITUDE_DIALOGUE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "mwmult/core.h"
+
+namespace mwmult {
 
 /// Longest dialogue line the program takes.
 inline constexpr std::size_t kLongestAmplitudeLine = 255;
@@ -29,9 +35,12 @@ struct AmplitudeEntry {
 /// comma, a slash or the line end, and the rest of the line is ignored.
 AmplitudeEntry ReadAmplitudeEntry(std::string_view line);
 
-/// Step 7 of the calculation: RL = UK/IN, and while RL > RP the line "IN=... ЗАДАЙТЕ МЕНЬШУЮ
-/// АМПЛИТУДУ" and a new IN from the keyboard. An IN of zero leaves the load unbounded, so it
-/// is asked for again as well.
-void AmplitudeDialogue();
+/// Step 7 with the user, after `first`, the mode of steps 1 to 6: while the amplitude is not
+/// taken, the line "IN=... ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ" and a new IN from the keyboard. Returns
+/// the outcome of the rest of the calculation (a report, a stop or an error, never
+/// Status::SmallerAmplitude); a wrong entry or the end of input ends the program.
+Outcome AmplitudeDialogue(const ParameterSet& parameters, const ModeResults& first);
+
+}  // namespace mwmult
 
 #endif  // MWMULT_AMPLITUDE_DIALOGUE_H_

@@ -1,11 +1,11 @@
 #include "mwmult/errors.h"
 
-#include <charconv>
-
 #include "console/console.h"
 #include "mwmult/run_state.h"
 
 using namespace kit;
+
+namespace mwmult {
 
 namespace {
 
@@ -24,9 +24,14 @@ void FileLineError(int line, std::string_view what) {
   EndWithError(FileName() + ", line " + std::to_string(line) + ": " + std::string(what));
 }
 
+void FileLineErrorQuotingBytes(int line, std::string_view what) {
+  ReportErrorVerbatim(FileName() + ", line " + std::to_string(line) + ": " + std::string(what));
+  EndProgram(ExitStatus::Failure);
+}
+
 void FileValueError(std::string_view what) { EndWithError(FileName() + ": " + std::string(what)); }
 
-void MathError(std::string_view what) {
+void EndWithMathError(std::string_view what) {
   EndWithError(FileName() + ": mathematical error: " + std::string(what));
 }
 
@@ -34,8 +39,4 @@ void DialogueInputError(std::string_view what) {
   EndWithError("input error in the amplitude dialogue: " + std::string(what));
 }
 
-std::string ValueText(float x) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, x);
-  return std::string(text, result.ptr);
-}
+}  // namespace mwmult

@@ -1,28 +1,31 @@
 // mwmult: the mode of the transistor of a microwave power frequency multiplier, computed from
 // the parameter file INPUTP.PAR of the current directory.
+#include "console/arguments.h"
 #include "console/console.h"
-#include "mwmult/calculation.h"
+#include "mwmult/amplitude_dialogue.h"
+#include "mwmult/core.h"
+#include "mwmult/outcome_screen.h"
 #include "mwmult/parameter_file.h"
 #include "mwmult/pause.h"
-#include "mwmult/report.h"
+#include "mwmult/run_state.h"
 #include "mwmult/startup.h"
 
 using namespace kit;
+using namespace mwmult;
 
-int main() {
+int main(int argc, char** argv) {
+  HandleCommandLine(argc, argv,
+                    {"mwmult",
+                     "Computes the mode of the transistor of a microwave frequency multiplier\n"
+                     "from the parameter file INPUTP.PAR of the current folder."});
   StartConsole({"mwmult", "MWMULT", Profile::Microwave});
   ShowTitle();
   Pause();
   ReadParameterFile();
   ShowEcho();
   Pause();
-  CheckParameterValues();
-  CheckSuitability();
-  try {
-    CalculateMode();
-  } catch (const ArithmeticFault& fault) {
-    RunTimeError(fault);
-  }
-  ShowReport();
-  EndProgram(ExitStatus::Success);
+  const ParameterSet& parameters = Run().parameters;
+  const Outcome prepared = Prepare(parameters);
+  if (prepared.status != Status::AmplitudeKnown) EndWithOutcome(prepared, parameters);
+  EndWithOutcome(AmplitudeDialogue(parameters, prepared.mode), parameters);
 }

@@ -1,30 +1,26 @@
 #include "mwmult/math_guard.h"
 
 #include <cmath>
-#include <string>
 
-#include "mwmult/errors.h"
+namespace mwmult {
 
-namespace {
-
-std::string g_place = "the calculation";
-
-}  // namespace
-
-void CalculationStep(std::string_view place) {
-  g_place.assign(place);
-  AtStep(place);
+void Guard::At(Step step) {
+  step_ = step;
+  kit::AtStep(StepName(step));
 }
 
-long double Divisor(long double x, std::string_view name) {
-  if (x == 0.0L)
-    MathError("division by zero in " + g_place + ": " + std::string(name) + " is zero");
+long double Guard::Divisor(long double x, std::string_view name) const {
+  if (x == 0.0L) Fail(MathFault::ZeroDivisor, name);
   return x;
 }
 
-void Store(Single& quantity, long double value) {
-  if (!std::isfinite(static_cast<float>(value))) {
-    MathError("overflow in " + g_place + ": the result is beyond the single-precision range");
-  }
+void Guard::Store(kit::Single& quantity, long double value) const {
+  if (!std::isfinite(static_cast<float>(value))) Fail(MathFault::Overflow);
   quantity = value;
 }
+
+void Guard::Fail(MathFault kind, std::string_view divisor) const {
+  throw MathFailure{MathError{kind, step_, divisor}};
+}
+
+}  // namespace mwmult

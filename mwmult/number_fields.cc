@@ -6,6 +6,8 @@
 
 using namespace kit;
 
+namespace mwmult {
+
 namespace {
 
 /// The digit of `d` at the decimal place `place` (0 units, 1 tens, -1 tenths).
@@ -72,3 +74,5 @@ std::string DialogueField(float x) {
   const std::string mantissa = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1);
   return RightJustified(Sign(x) + mantissa + ExponentPart(exponent), 15);
 }
+
+}  // namespace mwmult

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace mwmult {
+
 /// The 13-column real field: three significant digits, fixed form for 0.1 <= |x| < 1000
 /// (and zero) followed by four blanks, exponent form ".dddE+ee" otherwise.
 std::string RealField(float x);
@@ -14,5 +16,7 @@ std::string IntegerField(int n);
 /// The 15-column field of the amplitude dialogue: seven significant digits, fixed form with
 /// six decimals for 1 <= |x| < 10^7, exponent form "d.ddddddE+ee" otherwise.
 std::string DialogueField(float x);
+
+}  // namespace mwmult
 
 #endif  // MWMULT_NUMBER_FIELDS_H_

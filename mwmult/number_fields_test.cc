@@ -5,6 +5,8 @@
 #include <iomanip>
 #include <ostream>
 
+using namespace mwmult;
+
 namespace {
 
 struct FieldCase {

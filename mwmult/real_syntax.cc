@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace mwmult {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -76,3 +78,5 @@ ValueVerdict ParseWhole(std::string_view text, int* value) {
   *value = result;
   return ValueVerdict::Valid;
 }
+
+}  // namespace mwmult

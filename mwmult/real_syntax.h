@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace mwmult {
+
 /// Longest value text the reader takes.
 inline constexpr std::size_t kLongestValue = 100;
 
@@ -26,5 +28,7 @@ ValueVerdict ParseReal(std::string_view text, float* value);
 
 /// Reads a whole value into a signed 32-bit integer.
 ValueVerdict ParseWhole(std::string_view text, int* value);
+
+}  // namespace mwmult
 
 #endif  // MWMULT_REAL_SYNTAX_H_

@@ -7,9 +7,10 @@
 #include "console/console.h"
 #include "mwmult/number_fields.h"
 #include "mwmult/pause.h"
-#include "mwmult/run_state.h"
 
 using namespace kit;
+
+namespace mwmult {
 
 namespace {
 
@@ -45,9 +46,11 @@ const std::array<ReportLine, 17> kReportLines = {{
 
 }  // namespace
 
-void ShowReport() {
+void ShowReport(const ModeResults& mode) {
   ShowLine("Выходные данные"_cp866);
   for (const ReportLine& line : kReportLines) {
-    ShowLine(std::string(line.label) + RealField(Run().mode.*line.value) + std::string(line.unit));
+    ShowLine(std::string(line.label) + RealField(mode.*line.value) + std::string(line.unit));
   }
 }
+
+}  // namespace mwmult

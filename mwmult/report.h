@@ -2,7 +2,13 @@
 #ifndef MWMULT_REPORT_H_
 #define MWMULT_REPORT_H_
 
-/// Shows the report of the computed mode.
-void ShowReport();
+#include "mwmult/core.h"
+
+namespace mwmult {
+
+/// Shows the report of a computed mode (the seventeen reported quantities of `mode`).
+void ShowReport(const ModeResults& mode);
+
+}  // namespace mwmult
 
 #endif  // MWMULT_REPORT_H_

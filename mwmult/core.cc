@@ -1,0 +1,81 @@
+#include "mwmult/core.h"
+
+#include "mwmult/calculation.h"
+#include "mwmult/checks.h"
+#include "mwmult/math_guard.h"
+
+namespace mwmult {
+
+namespace {
+
+/// Runs `steps` on the outcome's mode; a failing guard or a kit fault ends the outcome with
+/// its error. True when the steps ran to their end.
+template <class Steps>
+bool Guarded(Calculation& c, Outcome& outcome, Steps steps) {
+  try {
+    steps();
+    return true;
+  } catch (const MathFailure& failure) {
+    outcome.status = Status::MathematicalError;
+    outcome.math = failure.error;
+  } catch (const kit::ArithmeticFault& fault) {
+    outcome.status = Status::ArithmeticFault;
+    outcome.fault = Fault{fault.number, c.guard.step()};
+  }
+  return false;
+}
+
+}  // namespace
+
+Outcome Prepare(const ParameterSet& parameters) {
+  kit::ClearFaults();
+  Outcome outcome;
+  Calculation c{parameters, outcome.mode, Guard{}};
+  std::optional<Refusal> refusal;
+  if (!Guarded(c, outcome, [&] { refusal = RefusedValue(c); })) return outcome;
+  if (refusal) {
+    outcome.status = Status::Refused;
+    outcome.refusal = *refusal;
+    return outcome;
+  }
+  if (!Suitable(parameters)) {
+    outcome.status = Status::Unsuitable;
+    return outcome;
+  }
+  if (!Guarded(c, outcome, [&] { CalculateVoltageAndAmplitude(c); })) return outcome;
+  outcome.status = Status::AmplitudeKnown;
+  return outcome;
+}
+
+Outcome Complete(const ParameterSet& parameters, const ModeResults& first,
+                 std::optional<float> typed) {
+  kit::ClearFaults();
+  Outcome outcome;
+  outcome.mode = first;
+  Calculation c{parameters, outcome.mode, Guard{}};
+  if (typed) outcome.mode.IN = *typed;
+  // A typed amplitude of zero or below is not taken: it would make the load negative (or
+  // unbounded) and with it the powers and the efficiency.
+  bool taken = !typed || *typed > 0.0f;
+  if (taken && !Guarded(c, outcome, [&] { taken = LoadWithinShunt(c); })) return outcome;
+  if (!taken) {
+    outcome.status = Status::SmallerAmplitude;
+    return outcome;
+  }
+  if (!Guarded(c, outcome, [&] { CollectorCurrents(c); })) return outcome;
+  if (PulseCurrentExceeded(c)) {
+    outcome.status = Status::PulseCurrent;
+    return outcome;
+  }
+  if (!Guarded(c, outcome, [&] { CalculateFromFirstHarmonic(c); })) return outcome;
+  outcome.status = Status::Report;
+  return outcome;
+}
+
+Outcome Calculate(const ParameterSet& parameters, std::optional<float> amplitude) {
+  const Outcome prepared = Prepare(parameters);
+  if (prepared.status != Status::AmplitudeKnown) return prepared;
+  return Complete(parameters, prepared.mode, amplitude);
+}
+
+}  // namespace mwmult
