@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,43 @@ void WriteStderr(std::string_view text) {
   }
 }
 
+/// Ends the program with a report when the input ended by a read error, not by its end.
+void EndOfInputOrError() {
+  const int error = KeyboardReadError();
+  if (error == 0) return;
+  ReportError(std::string("cannot read standard input: ") + std::strerror(error));
+  EndProgram(ExitStatus::Failure);
+}
+
+/// Writes the report line: the program's name, the message with its control bytes as \xNN.
+/// With `cp866`, the message is CP866 and converted to the terminal's encoding.
+void WriteReport(std::string_view message, bool cp866) {
+  ScreenFlush();  // what the screen showed before the report comes first on a terminal too
+  // A message may quote bytes of a file or of typed input: control bytes are written as
+  // \xNN so that none of them can reach the terminal (an ESC sequence, a NUL, a second line).
+  std::string line;
+  auto escape = [&line](unsigned char byte) {
+    line += "\\x";
+    line += "0123456789ABCDEF"[byte >> 4];
+    line += "0123456789ABCDEF"[byte & 0x0F];
+  };
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(message[i]);
+    const unsigned char next = i + 1 < message.size() ? static_cast<unsigned char>(message[i + 1]) : 0u;
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+    } else if (!cp866 && TerminalIsUtf8() && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      escape(byte);  // a C1 control (U+0080 to U+009F), which a UTF-8 terminal may obey
+      escape(next);
+      ++i;
+    } else {
+      line += static_cast<char>(byte);
+    }
+  }
+  const std::string name(g_identity.name);
+  WriteStderr(cp866 ? ToTerminal(name + ": " + line + "\n") : name + ": " + line + "\n");
+}
+
 /// Reads an entry's line after its "? "; end of input ends the program.
 std::string EntryLine() {
   PrintText("? ", Ending::Stay);
@@ -52,6 +90,7 @@ std::string EntryLine() {
   if (!line) {
     if (ScreenColumn() != 0) ScreenLineEnd();
     ScreenFlush();
+    EndOfInputOrError();
     ReportError("end of input");
     EndProgram(ExitStatus::Failure);
   }
@@ -75,7 +114,8 @@ void StartConsole(const ProgramIdentity& identity) {
 
 void EndProgram(ExitStatus status) {
   ScreenFlush();
-  RestoreTerminalMode();
+  RestoreTerminalForGood();
+  KeyboardGiveBackUnread();
   std::exit(static_cast<int>(status));
 }
 
@@ -142,47 +182,73 @@ int CursorColumn() { return ScreenColumn(); }
 std::optional<std::string> ReadLine(std::size_t max_chars) {
   // The lines read here may be followed by a command that reads the rest of stdin.
   KeyboardReadExactly();
-  return KeyboardReadLine(max_chars, LineEditing::Plain);
+  std::optional<std::string> line = KeyboardReadLine(max_chars, LineEditing::Plain);
+  if (!line) EndOfInputOrError();
+  return line;
 }
+
+std::optional<std::string> ReadTypedLine() {
+  KeyboardReadExactly();
+  std::optional<std::string> line = KeyboardReadTypedLine();
+  if (!line) EndOfInputOrError();
+  return line;
+}
+
+std::size_t TypedLineCharacters(std::string_view typed) { return TypedCharacters(typed); }
 
 int RunShellCommand(const std::string& command) {
   ScreenFlush();
   RestoreTerminalMode();
+  KeyboardGiveBackUnread();  // the command reads stdin from the end of the typed line on
+  // As system(3): SIGINT and SIGQUIT (Ctrl-C, Ctrl-\) end the command, not the program, which
+  // goes on when the command has finished; the command gets them with the actions the
+  // program had for them at start, SIGCHLD is held back meanwhile.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction interrupt_before {}, quit_before {};
+  sigaction(SIGINT, &ignore, &interrupt_before);
+  sigaction(SIGQUIT, &ignore, &quit_before);
+  sigset_t child_signal, mask_before;
+  sigemptyset(&child_signal);
+  sigaddset(&child_signal, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child_signal, &mask_before);
+  sigset_t to_default;
+  sigemptyset(&to_default);
+  if (interrupt_before.sa_handler != SIG_IGN) sigaddset(&to_default, SIGINT);
+  if (quit_before.sa_handler != SIG_IGN) sigaddset(&to_default, SIGQUIT);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigdefault(&attributes, &to_default);
+  posix_spawnattr_setsigmask(&attributes, &mask_before);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                         const_cast<char*>(command.c_str()), nullptr};
   pid_t child = 0;
-  const int refused = posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ);
+  const int refused = posix_spawn(&child, "/bin/sh", nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  int status = 0;
+  if (refused == 0) {
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &interrupt_before, nullptr);
+  sigaction(SIGQUIT, &quit_before, nullptr);
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
   if (refused != 0) {
     ReportError(std::string("the command was not run: cannot start /bin/sh: ") + std::strerror(refused));
     return -1;
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void ReportError(std::string_view message) {
-  ScreenFlush();  // what the screen showed before the report comes first on a terminal too
-  // A message may quote bytes of a file or of typed input: control bytes are written as
-  // \xNN so that none of them can reach the terminal (an ESC sequence, a NUL, a second line).
-  std::string line = std::string(g_identity.name) + ": ";
-  for (char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      line += "\\x";
-      line += "0123456789ABCDEF"[byte >> 4];
-      line += "0123456789ABCDEF"[byte & 0x0F];
-    } else {
-      line += c;
-    }
-  }
-  WriteStderr(ToTerminal(line + "\n"));
-}
+void ReportError(std::string_view message) { WriteReport(message, /*cp866=*/true); }
+
+void ReportErrorVerbatim(std::string_view message) { WriteReport(message, /*cp866=*/false); }
 
 void Fatal(std::string_view message) {
   ReportError(message);
-  RestoreTerminalMode();
+  RestoreTerminalForGood();
   _exit(static_cast<int>(ExitStatus::Failure));
 }
 

@@ -97,14 +97,28 @@ int CursorColumn();
 /// from stdin past the line, so that a command run afterwards reads what follows.
 std::optional<std::string> ReadLine(std::size_t max_chars);
 
-/// Hands a command line to /bin/sh with the program's stdin, stdout and stderr and waits
-/// for it; output is flushed first. Returns the shell's exit status, or -1 (after a report
-/// on stderr) when the shell cannot be started.
+/// Reads one raw line for a command as typed, in the terminal's own encoding and otherwise
+/// unchanged (nothing cut; at most 64 KiB are kept), echoing it when stdin is not a terminal.
+/// Returns nothing at end of input. Takes nothing from stdin past the line.
+std::optional<std::string> ReadTypedLine();
+
+/// The number of characters of a line returned by ReadTypedLine.
+std::size_t TypedLineCharacters(std::string_view typed);
+
+/// Hands a command line (in the terminal's encoding) to /bin/sh with the program's stdin,
+/// stdout and stderr and waits for it, ignoring SIGINT and SIGQUIT meanwhile as system(3)
+/// does; output is flushed first. Returns the shell's exit status (128 + the signal when a
+/// signal ended it), or -1 (after a report on stderr) when the shell cannot be started.
 int RunShellCommand(const std::string& command);
 
 /// Writes "<program>: <message>" and a line end to stderr (message in ASCII or CP866);
 /// control bytes in the message are written as \xNN.
 void ReportError(std::string_view message);
+
+/// Like ReportError, but the message's bytes are written as they are, not converted from
+/// CP866 (it quotes bytes of a file in their own encoding); control bytes are written as \xNN,
+/// and so are the UTF-8 forms of the C1 controls in the UTF-8 build.
+void ReportErrorVerbatim(std::string_view message);
 
 /// An unrecoverable fault of the program itself: reports it on stderr and exits with 1.
 [[noreturn]] void Fatal(std::string_view message);

@@ -27,4 +27,11 @@ std::string FromTerminal(std::string_view typed) {
   return cp866;
 }
 
+std::size_t TypedCharacters(std::string_view typed) {
+  if (!TerminalIsUtf8()) return typed.size();
+  std::size_t characters = 0;
+  for (const char byte : typed) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return characters;
+}
+
 }  // namespace kit

@@ -19,6 +19,10 @@ std::string ToTerminal(std::string_view cp866);
 /// UTF-8, or a character CP866 lacks, becomes one unreadable character "?".
 std::string FromTerminal(std::string_view typed);
 
+/// The number of characters that bytes in the terminal's encoding make (a UTF-8 character
+/// counts once, whatever its length).
+std::size_t TypedCharacters(std::string_view typed);
+
 }  // namespace kit
 
 #endif  // CONSOLE_ENCODING_H_

@@ -1,6 +1,7 @@
 #include "console/keyboard.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,26 +23,52 @@ constexpr int kNoKeyYet = -2;
 // Bytes of one line kept for editing; the rest of a longer line is read and dropped.
 constexpr std::size_t kLongestRawLine = 1 << 16;
 
+constexpr int kInterrupted = -3;
+
 char g_input[4096];
 std::size_t g_input_at = 0;
 std::size_t g_input_size = 0;
 bool g_input_ended = false;
-// When set, stdin is read one byte at a time, so that nothing past the current line is taken
-// from it: a command run by the shell afterwards reads the rest of stdin itself.
+int g_read_error = 0;
+// When set, nothing past the current line is taken from stdin for good, so that a command run
+// by the shell afterwards reads the rest of stdin itself: a regular file is read in blocks and
+// the offset is set back to the line end (KeyboardGiveBackUnread); anything else is read one
+// byte at a time.
 bool g_read_exactly = false;
+bool g_stdin_seekable = false;
 
-/// The next byte of stdin; kEndOfInput at its end; kNoKeyYet when `wait_ms` passes first.
-int NextByte(int wait_ms = -1) {
+/// Waits until stdin has data (a non-blocking stdin whose data comes late).
+void WaitForInput() {
+  struct pollfd ready {STDIN_FILENO, POLLIN, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+/// The next byte of stdin; kEndOfInput at its end or after a read error; kNoKeyYet when
+/// `wait_ms` passes first; kInterrupted when `interruptible` and a signal handler ran.
+int NextByte(int wait_ms = -1, bool interruptible = false) {
   if (g_input_at == g_input_size) {
     if (g_input_ended) return kEndOfInput;
     if (wait_ms >= 0) {
       struct pollfd ready {STDIN_FILENO, POLLIN, 0};
       if (poll(&ready, 1, wait_ms) == 0) return kNoKeyYet;
     }
+    const std::size_t size = g_read_exactly && !g_stdin_seekable ? 1 : sizeof g_input;
     ssize_t n;
-    do {
-      n = read(STDIN_FILENO, g_input, g_read_exactly ? 1 : sizeof g_input);
-    } while (n < 0 && errno == EINTR);
+    for (;;) {
+      n = read(STDIN_FILENO, g_input, size);
+      if (n >= 0) break;
+      if (errno == EINTR) {
+        if (interruptible) return kInterrupted;
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitForInput();
+        continue;
+      }
+      g_read_error = errno;
+      break;
+    }
     if (n <= 0) {
       g_input_ended = true;
       return kEndOfInput;
@@ -55,9 +82,9 @@ int NextByte(int wait_ms = -1) {
 /// Puts back the byte last taken by NextByte.
 void PutBack() { --g_input_at; }
 
-/// The bytes of one line up to LF (a CR before the LF dropped); nothing at end of input.
-/// A line without LF at the end of input is still a line.
-std::optional<std::string> RawLine() {
+/// The bytes of one line up to LF (a CR before the LF dropped), in the terminal's encoding;
+/// nothing at end of input. A line without LF at the end of input is still a line.
+std::optional<std::string> TypedBytes() {
   std::string line;
   int byte = NextByte();
   if (byte == kEndOfInput) return std::nullopt;
@@ -65,7 +92,14 @@ std::optional<std::string> RawLine() {
     if (line.size() < kLongestRawLine) line.push_back(static_cast<char>(byte));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return FromTerminal(line);
+  return line;
+}
+
+/// The CP866 bytes of one line; nothing at end of input.
+std::optional<std::string> RawLine() {
+  std::optional<std::string> line = TypedBytes();
+  if (line) *line = FromTerminal(*line);
+  return line;
 }
 
 /// Applies one key of the HF editor to the line; returns the number of characters
@@ -140,12 +174,22 @@ std::string EditLine(std::string_view bytes, LineEditing editing, std::size_t ma
 
 namespace {
 
-/// The HF editor on a terminal in key mode: keys are echoed and edited as they come.
+/// The HF editor on a terminal in key mode: keys are echoed and edited as they come. After a
+/// stop and a continue the line so far is shown again after the text that stood before it on
+/// its screen line (the prompt), as line editors do: the shell has written on the screen in
+/// the meantime.
 std::optional<std::string> EditorOnTerminal(std::size_t max_chars) {
+  const std::string prompt = ScreenCurrentLine();
   EnterKeyMode();
+  TakeContinuedInKeyMode();
   std::string line;
   for (;;) {
-    const int key = NextByte();
+    if (TakeContinuedInKeyMode()) {
+      ScreenWriteRaw(prompt + line);
+      ScreenFlush();
+    }
+    const int key = NextByte(-1, /*interruptible=*/true);
+    if (key == kInterrupted) continue;
     if (key == kEndOfInput) {
       RestoreTerminalMode();
       return std::nullopt;
@@ -169,9 +213,43 @@ std::optional<std::string> EditorOnTerminal(std::size_t max_chars) {
   return line;
 }
 
+/// The Plain editing of a typed line kept in the terminal's encoding: Backspace deletes the
+/// last character (all the bytes of a UTF-8 one), control bytes other than tab are dropped.
+std::string EditTypedLine(std::string_view bytes) {
+  std::string line;
+  for (const char c : bytes) {
+    if (c == kBackspace || c == kDelete) {
+      if (TerminalIsUtf8()) {
+        while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
+          line.pop_back();
+        }
+      }
+      if (!line.empty()) line.pop_back();
+    } else if (static_cast<unsigned char>(c) >= 32 || c == '\t') {
+      line.push_back(c);
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
-void KeyboardReadExactly() { g_read_exactly = true; }
+void KeyboardReadExactly() {
+  if (g_read_exactly) return;
+  g_read_exactly = true;
+  struct stat status {};
+  g_stdin_seekable = fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+                     lseek(STDIN_FILENO, 0, SEEK_CUR) >= 0;
+}
+
+void KeyboardGiveBackUnread() {
+  if (!g_read_exactly || !g_stdin_seekable || g_input_at == g_input_size) return;
+  const off_t unread = static_cast<off_t>(g_input_size - g_input_at);
+  if (lseek(STDIN_FILENO, -unread, SEEK_CUR) < 0) return;
+  g_input_at = g_input_size = 0;
+}
+
+int KeyboardReadError() { return g_read_error; }
 
 std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing) {
   ScreenFlush();
@@ -187,6 +265,16 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
     }
   }
   if (line) ScreenSetColumn(0);
+  return line;
+}
+
+std::optional<std::string> KeyboardReadTypedLine() {
+  ScreenFlush();
+  std::optional<std::string> line = TypedBytes();
+  if (!line) return line;
+  *line = EditTypedLine(*line);
+  if (!StdinIsTerminal()) ScreenWriteTerminalBytes(*line + "\n");
+  ScreenSetColumn(0);
   return line;
 }
 

@@ -23,8 +23,21 @@ std::string EditLine(std::string_view bytes, LineEditing editing, std::size_t ma
 /// input. The cursor column is 0 afterwards.
 std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing);
 
-/// From now on takes nothing from stdin beyond the lines read (slower: a byte per read).
+/// Reads one line from stdin as typed, in the terminal's encoding (Backspace and control
+/// bytes of piped bytes applied), echoing it when stdin is not a terminal; nothing at end of
+/// input. At most 64 KiB of a line are kept. The cursor column is 0 afterwards.
+std::optional<std::string> KeyboardReadTypedLine();
+
+/// From now on takes nothing from stdin for good beyond the lines read: a regular file is read
+/// in blocks and given back by KeyboardGiveBackUnread, anything else a byte per read.
 void KeyboardReadExactly();
+
+/// Sets a regular stdin's offset back to the end of the last line taken (after
+/// KeyboardReadExactly), so that a command or the caller reads what follows.
+void KeyboardGiveBackUnread();
+
+/// The errno of the read that ended the input, or 0 when the input came to its end.
+int KeyboardReadError();
 
 }  // namespace kit
 

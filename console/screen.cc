@@ -15,6 +15,10 @@ namespace {
 
 std::string g_buffer;
 int g_column = 0;
+// What has been written of the current screen line (CP866), kept for the line editor, which
+// shows its prompt again after a stop.
+std::string g_line_written;
+constexpr std::size_t kLongestLineWritten = 1024;
 
 constexpr int kZoneWidth = 14;
 constexpr std::size_t kFlushSize = 1 << 16;
@@ -60,9 +64,10 @@ void ScreenSetColumn(int column) { g_column = column; }
 
 int ScreenColumn() { return g_column; }
 
-void ScreenFlush() {
-  if (g_buffer.empty()) return;
-  const std::string bytes = ToTerminal(g_buffer);
+namespace {
+
+/// Writes bytes to stdout; a failed write ends the program.
+void WriteOut(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -74,7 +79,32 @@ void ScreenFlush() {
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+}  // namespace
+
+void ScreenFlush() {
+  if (g_buffer.empty()) return;
+  const std::size_t line_end = g_buffer.rfind('\n');
+  if (line_end == std::string::npos) {
+    g_line_written.append(g_buffer);
+    if (g_line_written.size() > kLongestLineWritten) g_line_written.clear();
+  } else {
+    g_line_written.assign(g_buffer, line_end + 1, std::string::npos);
+  }
+  WriteOut(ToTerminal(g_buffer));
   g_buffer.clear();
+}
+
+void ScreenWriteTerminalBytes(std::string_view bytes) {
+  ScreenFlush();
+  g_line_written.clear();
+  WriteOut(bytes);
+}
+
+std::string ScreenCurrentLine() {
+  ScreenFlush();
+  return g_line_written;
 }
 
 }  // namespace kit

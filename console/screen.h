@@ -2,6 +2,7 @@
 #ifndef CONSOLE_SCREEN_H_
 #define CONSOLE_SCREEN_H_
 
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -33,6 +34,14 @@ int ScreenColumn();
 
 /// Writes everything buffered to stdout.
 void ScreenFlush();
+
+/// Writes bytes that are already in the terminal's encoding (the echo of a line typed for a
+/// command) after everything buffered; the caller sets the column afterwards.
+void ScreenWriteTerminalBytes(std::string_view bytes);
+
+/// What has been written on the current screen line so far (CP866; empty when it is too
+/// long to know, or after ScreenWriteTerminalBytes).
+std::string ScreenCurrentLine();
 
 }  // namespace kit
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 #include <cstdlib>
 #include <ctime>
 
@@ -13,47 +12,133 @@ namespace kit {
 
 namespace {
 
+// Everything below that a signal handler reads or writes is set before the handlers are
+// installed or is a sig_atomic_t; the handlers call only async-signal-safe functions.
 struct termios g_saved_mode;
-volatile sig_atomic_t g_saved = 0;
-volatile sig_atomic_t g_changed = 0;
+struct termios g_key_mode;
+volatile sig_atomic_t g_saved = 0;           // the mode of the start is known
+volatile sig_atomic_t g_in_key_mode = 0;     // the terminal is in key mode now
+volatile sig_atomic_t g_ever_changed = 0;    // key mode was entered at least once
+volatile sig_atomic_t g_ending = 0;          // the final restore has begun: no retaking
+volatile sig_atomic_t g_continued_in_key_mode = 0;
 
-void RestoreOnExit() { RestoreTerminalMode(); }
+/// The dispositions the signals had before the kit took them, by signal number.
+struct sigaction g_previous[NSIG];
 
-volatile sig_atomic_t g_in_key_mode = 0;
+/// The signals other than the real-time ones whose default action ends the process.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,    SIGSYS,
+};
 
-/// Restores the terminal, then lets the signal do what it would have done.
-void RestoreAndReraise(int signal_number) {
-  RestoreTerminalMode();
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
+// A stack for the handlers, so that a stack overflow (SIGSEGV) still restores the terminal.
+alignas(16) char g_handler_stack[1 << 16];
+
+/// Sets the terminal's mode, again when a signal interrupts the call.
+void SetMode(const struct termios& mode) {
+  const int saved_errno = errno;
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &mode) < 0 && errno == EINTR) {
+  }
+  errno = saved_errno;
 }
 
-void InstallRestore(int signal_number, void (*handler)(int));
+/// Blocks the stop and continue signals for its lifetime, so that the stop handler never
+/// sees the mode half changed.
+class StopsBlocked {
+ public:
+  StopsBlocked() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTSTP);
+    sigaddset(&stops, SIGCONT);
+    sigprocmask(SIG_BLOCK, &stops, &before_);
+  }
+  ~StopsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  StopsBlocked(const StopsBlocked&) = delete;
+  StopsBlocked& operator=(const StopsBlocked&) = delete;
 
-/// A stop (Ctrl-Z) gives the terminal back while the program is stopped and takes it again
-/// for the line editor when the program continues.
-void RestoreWhileStopped(int signal_number) {
-  const sig_atomic_t in_key_mode = g_in_key_mode;
-  RestoreTerminalMode();
-  signal(signal_number, SIG_DFL);
-  // The signal is blocked while its handler runs: unblock it so that it stops the program
-  // here and now, not again and again after the handler has returned.
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, signal_number);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  raise(signal_number);
-  // Continued here.
-  InstallRestore(signal_number, RestoreWhileStopped);
-  if (in_key_mode != 0) EnterKeyMode();
+ private:
+  sigset_t before_;
+};
+
+/// A signal that ends the process: restores the terminal, then lets the signal do what it
+/// did before the kit took it (by default: end the program by that signal).
+void EndBySignal(int number) {
+  const int saved_errno = errno;
+  RestoreTerminalForGood();
+  sigaction(number, &g_previous[number], nullptr);
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, number);
+  raise(number);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);  // delivered here and now
+  errno = saved_errno;
 }
 
-void InstallRestore(int signal_number, void (*handler)(int)) {
+/// Ctrl-Z: gives the terminal back, stops by the default action, and on continuing takes the
+/// terminal again for the editor. The stop signal stays blocked while the handler runs, except
+/// for the moment of the stop itself, during which its action is the default one: a flood of
+/// stops never nests the handler. When the program's process group is orphaned (the program
+/// leads its own session) the system discards the stop and the handler simply goes on.
+void StopWithTheTerminalRestored(int number) {
+  const int saved_errno = errno;
+  const bool retake = g_in_key_mode != 0;
+  if (retake) {
+    SetMode(g_saved_mode);
+    g_in_key_mode = 0;
+  }
+  struct sigaction stop_by_default {};
+  stop_by_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_by_default.sa_mask);
+  struct sigaction mine {};
+  sigaction(number, &stop_by_default, &mine);
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, number);
+  raise(number);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);  // stopped here
+  sigprocmask(SIG_BLOCK, &own, nullptr);    // blocked again before the handler is back
+  sigaction(number, &mine, nullptr);
+  // A SIGCONT that continued the program is held back by the handler's mask: pending now.
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  if (retake && g_ending == 0) {
+    g_in_key_mode = 1;
+    SetMode(g_key_mode);
+    if (sigismember(&pending, SIGCONT) == 1) g_continued_in_key_mode = 1;
+  }
+  errno = saved_errno;
+}
+
+/// Installs `handler` for `number` unless the signal was ignored at start; remembers what it
+/// replaced.
+void Take(int number, void (*handler)(int), bool keep_ttou_open) {
+  struct sigaction before {};
+  if (sigaction(number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+  g_previous[number] = before;
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
+  action.sa_flags = SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  // A stopped program continued in the background must be stopped by SIGTTOU when it takes
+  // the terminal again, not change the terminal under the shell.
+  if (keep_ttou_open) sigdelset(&action.sa_mask, SIGTTOU);
+  sigaction(number, &action, nullptr);
 }
+
+/// Gives the handlers a stack of their own unless one is set up already (a sanitizer's).
+void SetUpHandlerStack() {
+  stack_t current {};
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t own {};
+  own.ss_sp = g_handler_stack;
+  own.ss_size = sizeof g_handler_stack;
+  sigaltstack(&own, nullptr);
+}
+
+void RestoreOnExit() { RestoreTerminalForGood(); }
 
 }  // namespace
 
@@ -70,31 +155,49 @@ bool StdoutIsTerminal() {
 
 void SaveTerminalMode() {
   if (!StdinIsTerminal() || tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) return;
+  g_key_mode = g_saved_mode;
+  g_key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  g_key_mode.c_cc[VMIN] = 1;
+  g_key_mode.c_cc[VTIME] = 0;
   g_saved = 1;
   std::atexit(RestoreOnExit);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    InstallRestore(signal_number, RestoreAndReraise);
-  }
-  InstallRestore(SIGTSTP, RestoreWhileStopped);
+  SetUpHandlerStack();
+  for (int number : kEndingSignals) Take(number, EndBySignal, false);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Take(number, EndBySignal, false);
+  Take(SIGTSTP, StopWithTheTerminalRestored, true);
 }
 
 void EnterKeyMode() {
   if (g_saved == 0) return;
-  struct termios mode = g_saved_mode;
-  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-  g_changed = 1;
+  const StopsBlocked blocked;
+  if (g_ending != 0) return;
+  g_ever_changed = 1;
   g_in_key_mode = 1;
-  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  SetMode(g_key_mode);
 }
 
 void RestoreTerminalMode() {
-  if (g_saved == 0 || g_changed == 0) return;
+  if (g_saved == 0) return;
+  const StopsBlocked blocked;
+  if (g_in_key_mode == 0) return;
   // TCSANOW: waiting for output to drain could hang while the terminal is stopped (XOFF).
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
-  g_changed = 0;
+  SetMode(g_saved_mode);
   g_in_key_mode = 0;
+}
+
+void RestoreTerminalForGood() {
+  if (g_saved == 0) return;
+  const StopsBlocked blocked;
+  g_ending = 1;
+  // Whatever a stop between the last restore and now did, the mode of the start is set.
+  if (g_ever_changed != 0 || g_in_key_mode != 0) SetMode(g_saved_mode);
+  g_in_key_mode = 0;
+}
+
+bool TakeContinuedInKeyMode() {
+  if (g_continued_in_key_mode == 0) return false;
+  g_continued_in_key_mode = 0;
+  return true;
 }
 
 void WaitForKeyPress() {
@@ -103,7 +206,8 @@ void WaitForKeyPress() {
   // dropped.
   EnterKeyMode();
   struct timespec moment {0, 500'000'000};
-  nanosleep(&moment, nullptr);
+  while (nanosleep(&moment, &moment) < 0 && errno == EINTR) {
+  }
   tcflush(STDIN_FILENO, TCIFLUSH);
   char key = 0;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {

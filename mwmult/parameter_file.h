@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace mwmult {
+
 /// The name the file is looked up by.
 inline constexpr const char* kParameterFileName = "INPUTP.PAR";
 
@@ -16,5 +18,7 @@ std::optional<std::string> FindParameterFile(const std::filesystem::path& folder
 /// Finds and reads the parameter file of the current directory into the run state's
 /// parameter set; a missing file or an input error ends the program with its report.
 void ReadParameterFile();
+
+}  // namespace mwmult
 
 #endif  // MWMULT_PARAMETER_FILE_H_

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+using namespace mwmult;
+
 namespace {
 
 /// A fresh empty directory for one test, removed afterwards.

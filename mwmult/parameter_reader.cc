@@ -4,6 +4,8 @@
 
 #include "mwmult/real_syntax.h"
 
+namespace mwmult {
+
 namespace {
 
 // Characters of a name that count when it is matched.
@@ -173,3 +175,5 @@ std::optional<FileFault> ReadParameterGroup(std::string_view text, ParameterSet*
   }
   return std::nullopt;
 }
+
+}  // namespace mwmult

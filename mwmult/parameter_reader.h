@@ -13,10 +13,12 @@
 
 #include "mwmult/run_state.h"
 
+namespace mwmult {
+
 /// One named value of the group: a real one or the integer N.
 struct ParameterName {
   std::string_view name;       ///< the name in the file and in the echo
-  Single ParameterSet::*real;  ///< the real value it sets, or nullptr
+  kit::Single ParameterSet::*real;  ///< the real value it sets, or nullptr
   int ParameterSet::*integer;  ///< the integer value it sets, or nullptr
 };
 
@@ -46,5 +48,7 @@ struct FileFault {
 /// Reads the group PARAMETERS from the file's text into `values` (names not given keep their
 /// value); returns the first input error, or nothing when the group was read to its "/".
 std::optional<FileFault> ReadParameterGroup(std::string_view text, ParameterSet* values);
+
+}  // namespace mwmult
 
 #endif  // MWMULT_PARAMETER_READER_H_

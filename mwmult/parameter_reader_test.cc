@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+using namespace mwmult;
+
 namespace {
 
 /// Reads a text that must be accepted.

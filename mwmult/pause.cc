@@ -8,6 +8,15 @@
 
 using namespace kit;
 
+namespace mwmult {
+
+namespace {
+
+constexpr std::string_view kPauseText =
+    "Pause - Please enter a blank line (to continue) or a DOS command.";
+
+}  // namespace
+
 void ShowLine(std::string_view text) {
   if (Run().after_pause) PrintText("", Ending::EndLine);
   Run().after_pause = false;
@@ -16,16 +25,28 @@ void ShowLine(std::string_view text) {
 
 std::string_view PauseCommand(std::string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return line.size() >= 2 ? line : std::string_view();
+  return TypedLineCharacters(line) >= 2 ? line : std::string_view();
 }
 
 void Pause() {
   if (CursorColumn() != 0) PrintText("", Ending::EndLine);
-  ShowLine("Pause - Please enter a blank line (to continue) or a DOS command.");
-  const std::optional<std::string> line = ReadLine(kLongestPauseLine);
-  if (!line) PrintText("", Ending::EndLine);
-  const std::string typed = line.value_or("");
-  const std::string_view command = PauseCommand(typed);
-  if (!command.empty()) RunShellCommand(std::string(command));
+  for (;;) {
+    ShowLine(kPauseText);
+    // The line reaches the shell as typed, in the terminal's encoding: a character converted
+    // or a command cut short would be a different command.
+    const std::optional<std::string> line = ReadTypedLine();
+    if (!line) PrintText("", Ending::EndLine);
+    const std::string typed = line.value_or("");
+    const std::string_view command = PauseCommand(typed);
+    if (TypedLineCharacters(command) > kLongestPauseLine) {
+      ReportError("the command is longer than " + std::to_string(kLongestPauseLine) +
+                  " characters and was not run");
+      continue;
+    }
+    if (!command.empty()) RunShellCommand(std::string(command));
+    break;
+  }
   Run().after_pause = true;
 }
+
+}  // namespace mwmult

@@ -34,7 +34,9 @@ Outcome Probe(const std::string& args, const std::string& input) {
     return text.str();
   };
   Outcome outcome{slurp(base + "/out"), slurp(base + "/err"), WEXITSTATUS(status)};
-  std::system(("rm -rf " + base).c_str());
+  if (std::system(("rm -rf " + base).c_str()) != 0) {
+    std::fprintf(stderr, "cannot remove %s\n", base.c_str());
+  }
   return outcome;
 }
 

@@ -122,7 +122,7 @@ const RefusedFile kRefusedFiles[] = {
     {"endless_device", [](const ScratchDirectory& d) {
        ASSERT_EQ(symlink("/dev/zero", (d.path() + "/INPUTP.PAR").c_str()), 0);
      },
-     "INPUTP.PAR", "longer than 64 MiB"},
+     "INPUTP.PAR", "not a regular file"},
     {"megabyte_value",
      [](const ScratchDirectory& d) {
        File(d, "&PARAMETERS PN=" + std::string(kMegabyte, '1') + " /\n");

@@ -35,13 +35,45 @@ bool Drain(int fd, std::string* to) {
   _exit(127);
 }
 
+/// The job-control shell: runs the program as a foreground job in a process group of its own;
+/// on each stop of the job takes the terminal back, says so, waits for a typed line and
+/// continues the job in the foreground. Ends with the job's exit status (128 + the signal).
+[[noreturn]] void RunAsJob(const std::vector<std::string>& argv, int pipe_write) {
+  signal(SIGTTOU, SIG_IGN);  // a shell sets the foreground group from the background
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_DFL);
+    Exec(argv, pipe_write);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) _exit(126);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    const char said[] = "\r\n[stopped]\r\n";
+    if (write(STDOUT_FILENO, said, sizeof said - 1) < 0) _exit(126);
+    for (char c = 0; c != '\n' && c != '\r';) {
+      if (read(STDIN_FILENO, &c, 1) <= 0) _exit(126);
+    }
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+}
+
 }  // namespace
 
-PtySession::PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe) {
+PtySession::PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe,
+                       bool under_a_shell) {
   int fds[2] = {-1, -1};
   if (stdout_to_pipe && pipe(fds) != 0) std::abort();
   struct winsize size {24, 80, 0, 0};
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0 && fds[0] >= 0) close(fds[0]);  // the pipe breaks when the test closes its end
+  if (pid_ == 0 && under_a_shell) RunAsJob(argv, fds[1]);
   if (pid_ == 0) Exec(argv, fds[1]);
   if (fds[1] >= 0) close(fds[1]);
   pipe_ = fds[0];
@@ -113,6 +145,11 @@ int PtySession::Wait(int timeout_ms) {
   // What the program wrote just before its end is still in the terminal or the pipe.
   for (int i = 0; i < 20; ++i) ReadFor(5);
   return status_;
+}
+
+void PtySession::ClosePipe() {
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
 }
 
 void PtySession::Signal(int number) { kill(pid_, number); }

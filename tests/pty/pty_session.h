@@ -13,8 +13,13 @@
 class PtySession {
  public:
   /// Starts `argv` (argv[0] the program's path). With `stdout_to_pipe` its stdout is a pipe
-  /// instead of the terminal (stdin and stderr stay on it).
-  explicit PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe = false);
+  /// instead of the terminal (stdin and stderr stay on it). The program leads the terminal's
+  /// session, so the system discards the stops of its orphaned process group; `under_a_shell`
+  /// starts it instead as a job of a small job-control shell, which on a stop takes the
+  /// terminal back, writes "[stopped]" and continues the job in the foreground when a line is
+  /// typed.
+  explicit PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe = false,
+                      bool under_a_shell = false);
   /// Ends the program if it still runs.
   ~PtySession();
   PtySession(const PtySession&) = delete;
@@ -31,7 +36,11 @@ class PtySession {
   /// Waits for the program's end, reading the screen; the wait status, or -1 after the
   /// timeout (the program is then killed).
   int Wait(int timeout_ms = 5000);
-  /// Sends a signal to the program.
+  /// Closes the reading end of the stdout pipe (with stdout_to_pipe).
+  void ClosePipe();
+  /// The process id of the program (under a shell: of the shell).
+  pid_t Pid() const { return pid_; }
+  /// Sends a signal to the program (under a shell: to the shell).
   void Signal(int number);
   /// The terminal's current mode (the slave's, read through the master).
   struct termios Mode() const;

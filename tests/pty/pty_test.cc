@@ -6,8 +6,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+#include <tuple>
 
 #include "tests/pty/pty_session.h"
 
@@ -135,25 +139,164 @@ TEST(PtyStop, AfterAStopTheHfEditorHasTheTerminalInKeyModeAgain) {
   EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
 }
 
-class PtySignal : public testing::TestWithParam<int> {};
+/// Where the program waits when the signal comes: in the HF editor, or in the microwave error
+/// display's key wait; both hold the terminal in key mode.
+struct Waiting {
+  const char* name;     ///< test name
+  const char* profile;  ///< the probe's profile
+  const char* action;   ///< the probe's action
+  const char* shown;    ///< what the screen shows once it waits
+};
 
-TEST_P(PtySignal, WhileTheHfEditorWaitsForAKeyRestoresTheTerminal) {
+const Waiting kWaits[] = {
+    {"HfEditor", "hf", "number", "? "},
+    {"MicrowaveKeyWait", "microwave", "fatal", "Hit any key to return to system"},
+};
+
+/// Every signal whose default action ends the process.
+const int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,    SIGSYS,  SIGRTMIN + 1, SIGRTMAX,
+};
+
+std::string SignalName(int number) {
+  if (number >= SIGRTMIN) return number == SIGRTMAX ? "RTMAX" : "RTMIN" + std::to_string(number - SIGRTMIN);
+  return sigabbrev_np(number);
+}
+
+/// Whether a sanitizer runtime takes the signal before the program (it then ends the program
+/// its own way, after the program's handler has run).
+bool SanitizerTakes(int number) {
+#if defined(__SANITIZE_ADDRESS__)
+  return number == SIGSEGV || number == SIGBUS || number == SIGFPE;
+#else
+  static_cast<void>(number);
+  return false;
+#endif
+}
+
+class PtySignal : public testing::TestWithParam<std::tuple<Waiting, int>> {};
+
+TEST_P(PtySignal, RestoresTheTerminalThenEndsByTheSameSignal) {
+  const auto& [waiting, number] = GetParam();
+  PtySession run(Probe(waiting.profile, waiting.action));
+  ASSERT_TRUE(run.ReadUntil(waiting.shown));
+  ASSERT_TRUE(run.WaitForMode(false));
+  run.Signal(number);
+  const int status = run.Wait();
+  ASSERT_NE(status, -1) << "the program did not end";
+  if (!SanitizerTakes(number)) {
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), number);  // the signal still ends the program as it would
+  }
+  EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PtySignal,
+                         testing::Combine(testing::ValuesIn(kWaits), testing::ValuesIn(kEndingSignals)),
+                         [](const testing::TestParamInfo<PtySignal::ParamType>& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  SignalName(std::get<1>(param.param));
+                         });
+
+// A write to a closed pipe (hfstage | head -n 3, and a key typed after head has ended).
+TEST(PtySignal, ABrokenStdoutPipeRestoresTheTerminal) {
+  PtySession run(Probe("hf", "number"), /*stdout_to_pipe=*/true);
+  ASSERT_TRUE(run.ReadUntil("? "));
+  ASSERT_TRUE(run.WaitForMode(false));
+  run.ClosePipe();
+  run.Type("1");  // its echo goes to the closed pipe
+  const int status = run.Wait();
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
+}
+
+class PtyIgnoredSignal : public testing::TestWithParam<int> {};
+
+// trap '' INT; hfstage: what the caller ignores, the program leaves ignored.
+TEST_P(PtyIgnoredSignal, StaysIgnored) {
+  const std::string trap = "trap '' " + SignalName(GetParam()) + "; exec " + PTY_PROBE + " hf number";
+  PtySession run({"/bin/sh", "-c", trap});
+  ASSERT_TRUE(run.ReadUntil("? "));
+  ASSERT_TRUE(run.WaitForMode(false));
+  run.Signal(GetParam());
+  run.Pause(200);
+  ASSERT_TRUE(run.Running()) << "an ignored signal ended the program";
+  run.Type("7\r");
+  EXPECT_EQ(ExitStatus(run.Wait()), 0);
+  EXPECT_NE(run.Screen().find(" 7 \r\n"), std::string::npos) << run.Screen();
+  EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PtyIgnoredSignal,
+                         testing::Values(SIGINT, SIGHUP, SIGQUIT, SIGTERM, SIGUSR1),
+                         [](const testing::TestParamInfo<int>& param) { return SignalName(param.param); });
+
+/// Sends SIGTSTP to `pid` as fast as it can until `stop` is set.
+void FloodWithStops(pid_t pid, const std::atomic<bool>& stop) {
+  while (!stop) kill(pid, SIGTSTP);
+}
+
+// The probe leads its own session (as under tmux new, xterm -e, ssh -t, script -c): every stop
+// is discarded by the system, and the handler must not call itself until the stack is gone.
+TEST(PtyStop, AFloodOfStopsWhileTheEditorWaitsLeavesItWorking) {
   PtySession run(Probe("hf", "number"));
+  ASSERT_TRUE(run.ReadUntil("? "));
+  ASSERT_TRUE(run.WaitForMode(false));
+  std::atomic<bool> stop{false};
+  std::thread flood(FloodWithStops, run.Pid(), std::cref(stop));
+  run.Pause(1000);
+  stop = true;
+  flood.join();
+  ASSERT_TRUE(run.Running()) << "ended by signal " << WTERMSIG(run.Wait());
+  ASSERT_TRUE(run.WaitForMode(false)) << "the editor did not take the terminal again";
+  run.Type("7\r");
+  EXPECT_EQ(ExitStatus(run.Wait()), 0);
+  EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
+}
+
+// Stops that keep coming while the program takes its last line and ends: whatever the last
+// stop did, the program ends normally and leaves the terminal as it found it.
+TEST(PtyStop, AFloodOfStopsAcrossTheEndLeavesTheTerminalRestored) {
+  for (int round = 0; round < 20; ++round) {
+    PtySession run(Probe("hf", "number"));
+    ASSERT_TRUE(run.ReadUntil("? "));
+    ASSERT_TRUE(run.WaitForMode(false));
+    std::atomic<bool> stop{false};
+    std::thread flood(FloodWithStops, run.Pid(), std::cref(stop));
+    run.Type("7\r");
+    const int status = run.Wait();
+    stop = true;
+    flood.join();
+    EXPECT_EQ(ExitStatus(status), 0) << "round " << round << ", status " << status;
+    EXPECT_TRUE(AsOnANewTerminal(run.Mode())) << "round " << round;
+  }
+}
+
+// Ctrl-Z and fg under a job-control shell: while stopped the shell has the terminal as it was;
+// on continuing the editor takes it again and shows its prompt line with the keys typed so far.
+TEST(PtyStop, CtrlZThenFgGivesTheTerminalBackAndShowsTheLineAgain) {
+  PtySession run(Probe("hf", "number"), /*stdout_to_pipe=*/false, /*under_a_shell=*/true);
   ASSERT_TRUE(run.ReadUntil("? "));
   ASSERT_TRUE(run.WaitForMode(false));
   run.Type("12");
   ASSERT_TRUE(run.ReadUntil("? 12"));
-  run.Signal(GetParam());
-  const int status = run.Wait();
-  ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << status;
-  EXPECT_EQ(WTERMSIG(status), GetParam());  // the signal still ends the program as it would
+  run.Type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(run.ReadUntil("[stopped]")) << run.Screen();
+  EXPECT_TRUE(AsOnANewTerminal(run.Mode())) << "the terminal is not the shell's while stopped";
+  const std::size_t stopped_at = run.Screen().find("[stopped]");
+  run.Type("fg\n");
+  ASSERT_TRUE(run.WaitForMode(false)) << "the editor did not take the terminal again";
+  run.Pause(200);
+  EXPECT_NE(run.Screen().find("? 12", stopped_at), std::string::npos)
+      << "the line was not shown again:\n" << run.Screen();
+  run.Type("3\r");
+  EXPECT_EQ(ExitStatus(run.Wait()), 0);
+  EXPECT_NE(run.Screen().find(" 123 \r\n"), std::string::npos) << run.Screen();
   EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
 }
-
-INSTANTIATE_TEST_SUITE_P(Signals, PtySignal, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const testing::TestParamInfo<int>& param) {
-                           return std::string(sigabbrev_np(param.param));
-                         });
 
 TEST(PtySignal, CtrlCTypedAtTheHfEditorRestoresTheTerminal) {
   PtySession run(Probe("hf", "number"));

@@ -177,15 +177,17 @@ void CheckScreen(const Session& session, const std::string& screen, Problems* pr
 
 /// Whether a pause of the session handed a command to the shell.
 bool RanCommand(const Session& session) {
-  for (std::size_t i = 0; i < 2 && i < session.lines.size(); ++i) {
-    std::string command =
-        EditedLine(session.lines[i], Editing::Plain, LongestLine(session.program, i));
-    while (!command.empty() && (command.back() == ' ' || command.back() == '\t'))
-      command.pop_back();
-    if (command.size() >= 2) return true;
+  for (std::size_t i = 0; i < PauseLineCount(session); ++i) {
+    const std::string& line = session.lines[i];
+    if (!RefusedPauseLine(line) && !PauseCommandOf(line).empty()) return true;
   }
   return false;
 }
+
+/// The report of a pause command refused as too long: the run goes on after it.
+const std::string kCommandTooLong = "mwmult: the command is longer than " +
+                                    std::to_string(kLongestPauseCommand) +
+                                    " characters and was not run";
 
 /// mwmult's error lines: "mwmult: ..." and those of commands run at a pause. Typed or file
 /// text quoted in a report may say anything but must not hold control bytes.
@@ -195,6 +197,7 @@ void CheckMwmultErrors(const Session& session, const std::string& err, int statu
   const std::vector<std::string> lines = SplitLines(err);
   bool own_report = false;
   for (const std::string& line : lines) {
+    if (line == kCommandTooLong) continue;
     const bool own = StartsWith(line, "mwmult: ");
     own_report = own_report || own;
     if (!own && !commands) problems->Add("stderr line [" + Readable(line) + "]");

@@ -58,7 +58,8 @@ bool AtMostOneCharacter(const std::string& line) {
   return !blank_before && std::none_of(first + 1, line.end(), IsVisible);
 }
 
-// A harmless command behind more blanks than the pause keeps: it must not run.
+// A harmless command behind more blanks than a pause command may have: it must not run, and
+// the same pause is asked again.
 const std::string kPastTheLimit = std::string(130, ' ') + "echo past the limit";
 
 std::string PauseAnswer(Dice& dice, std::size_t index) {
@@ -204,8 +205,24 @@ Editing EditingOf(Program program) {
   return program == Program::Hfstage ? Editing::Editor : Editing::Plain;
 }
 
-std::size_t LongestLine(Program program, std::size_t index) {
-  return program == Program::Mwmult && index < 2 ? 128 : 255;
+std::size_t LongestLine(Program, std::size_t) { return 255; }
+
+std::string PauseCommandOf(const std::string& line) {
+  std::string command = EditedLine(line, Editing::Plain, LongestLine(Program::Mwmult, 0));
+  while (!command.empty() && (command.back() == ' ' || command.back() == '\t')) command.pop_back();
+  return command.size() >= 2 ? command : std::string();
+}
+
+bool RefusedPauseLine(const std::string& line) {
+  return PauseCommandOf(line).size() > kLongestPauseCommand;
+}
+
+std::size_t PauseLineCount(const Session& session) {
+  std::size_t count = 0;
+  for (std::size_t pauses = 0; pauses < 2 && count < session.lines.size(); ++count) {
+    if (!RefusedPauseLine(session.lines[count])) ++pauses;
+  }
+  return count;
 }
 
 std::vector<Milestone> Milestones(Program program) {
@@ -245,8 +262,10 @@ Session MakeSession(Program program, std::uint64_t seed) {
   if (program == Program::Mwmult) session.file = RandomParameterFile(dice);
   const Temper temper = dice.Chance(0.5) ? Temper::Careful : Temper::Wild;
   const std::size_t count = SessionLength(dice, program);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string line = TypedLine(dice, program, i, temper);
+  // A pause line refused as too long is followed by another answer to the same pause.
+  for (std::size_t i = 0, answer = 0; i < count; ++i) {
+    std::string line = TypedLine(dice, program, answer, temper);
+    if (!(program == Program::Mwmult && RefusedPauseLine(line))) ++answer;
     if (dice.Chance(0.05)) line += '\r';  // a CR LF line end
     session.lines.push_back(line);
   }

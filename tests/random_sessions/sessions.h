@@ -30,6 +30,9 @@ Editing EditingOf(Program program);
 /// The number of characters a read keeps of the line with index `index` in a session.
 std::size_t LongestLine(Program program, std::size_t index);
 
+/// mwmult's longest pause command: a longer one is not run and the pause is asked again.
+inline constexpr std::size_t kLongestPauseCommand = 128;
+
 /// A screen text that shows how far a session got.
 struct Milestone {
   std::string label;   ///< what it stands for, e.g. "whole report"
@@ -49,6 +52,16 @@ struct Session {
   /// The bytes on stdin.
   std::string Input() const;
 };
+
+/// The command a pause line hands to the shell: the line as edited without its trailing
+/// blanks, or nothing when fewer than two characters are left.
+std::string PauseCommandOf(const std::string& line);
+
+/// Whether mwmult refuses a pause line as too long to run (the pause is then asked again).
+bool RefusedPauseLine(const std::string& line);
+
+/// How many of the session's first lines answer mwmult's two pauses, refused ones included.
+std::size_t PauseLineCount(const Session& session);
 
 /// The session of `seed` for `program`.
 Session MakeSession(Program program, std::uint64_t seed);

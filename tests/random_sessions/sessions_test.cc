@@ -40,11 +40,10 @@ TEST(Sessions, PauseAnswersRunOnlyHarmlessCommands) {
   std::set<std::string> seen;
   for (std::uint64_t seed = 0; seed < 20000; ++seed) {
     const Session s = MakeSession(Program::Mwmult, seed);
-    for (std::size_t i = 0; i < 2 && i < s.lines.size(); ++i) {
-      std::string command = EditedLine(s.lines[i], Editing::Plain, 128);
-      while (!command.empty() && (command.back() == ' ' || command.back() == '\t'))
-        command.pop_back();
-      if (command.size() < 2) continue;
+    for (std::size_t i = 0; i < PauseLineCount(s); ++i) {
+      if (RefusedPauseLine(s.lines[i])) continue;
+      const std::string command = PauseCommandOf(s.lines[i]);
+      if (command.empty()) continue;
       EXPECT_TRUE(harmless.count(command)) << "seed " << seed << ": \"" << command << "\"";
       seen.insert(command);
     }
