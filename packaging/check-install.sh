@@ -1,11 +1,14 @@
 #!/bin/sh
 # Checks the installation and the Debian package of a configured and built build folder:
-#   1. cmake --install into a temporary prefix, and the installed files against the sources;
+#   1. cmake --install into a temporary prefix, and the installed files against the sources
+#      and the build's copies of the docs;
 #   2. one transcript case of each program, run with the installed binary;
 #   3. cpack -G DEB in the build folder: the file name, the control fields (section,
-#      maintainer, the computed shared-library dependencies) and the file list;
-#   4. the same transcript of mwstage with the binary unpacked from the .deb.
-# Usage: packaging/check-install.sh BUILD_DIR
+#      maintainer, the computed shared-library dependencies, the conflict with the package
+#      of the other encoding) and the file list;
+#   4. the docs of the package name its own encoding and not the other one;
+#   5. the same transcript of mwstage with the binary unpacked from the .deb.
+# Usage: packaging/check-install.sh BUILD_DIR CP866|UTF-8
 # The cmake and cpack to use may be given as CMAKE=... and CPACK=... in the environment.
 # Exit status: 0 every check passed; 1 a check failed; 77 a needed tool is missing (the check
 # is skipped; under CI, with CI set, a missing tool is a failure).
@@ -16,7 +19,7 @@ cases="mwstage:typical_run mwmult:complete_run hfstage:worked_example"
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
-programs="mwstage mwmult hfstage"
+calculators="mwstage mwmult hfstage"
 
 fail() {
   echo "$0: $*" >&2
@@ -30,7 +33,13 @@ require() {  # require TOOL DEBIAN-PACKAGE
   exit 77
 }
 
-[ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
+[ $# -eq 2 ] || fail "usage: $0 BUILD_DIR CP866|UTF-8"
+encoding=$2
+case $encoding in
+  CP866) other_encoding=UTF-8  ;;
+  UTF-8) other_encoding=CP866 ;;
+  *) fail "the encoding is CP866 or UTF-8, not $encoding" ;;
+esac
 [ -f "$1/CPackConfig.cmake" ] || fail "$1 is not a configured build folder (no CPackConfig.cmake)"
 build=$(cd "$1" && pwd)
 cmake=${CMAKE:-cmake}
@@ -81,24 +90,43 @@ same_file() {  # same_file EXPECTED ACTUAL
   cmp -s "$1" "$2" || fail "$2 differs from $1"
 }
 
-# The doc files, relative to the doc folder: the README and every file of examples/.
-doc_files=$( (echo README.md; cd "$source_dir" && find examples -type f) | LC_ALL=C sort)
+# The docs as the build wrote them for its encoding and package.
+copies=$build/packaging/doc
+# The doc files copied as they are, relative to the doc folder: the files of examples/ but
+# its README; the build's own copies, relative to the doc folder and to $copies.
+doc_files=$(cd "$source_dir" && find examples -type f ! -path examples/README.md | LC_ALL=C sort)
+doc_copies="README.md examples/README.md copyright changelog.gz"
 
 # 1. Installation into a temporary prefix.
 prefix=$work/prefix
 run_logged "$work/install.log" "$cmake" --install "$build" --prefix "$prefix"
+# The programs: the three calculators, and rfstage where this build has it.
+programs=$calculators
+[ -x "$build/rfstage/rfstage" ] && programs="$programs rfstage"
+# The manual pages: one for each program that has one in man/.
+pages=""
+for program in $programs; do
+  [ -f "$here/man/$program.1" ] && pages="$pages $program"
+done
 for program in $programs; do
   [ -x "$prefix/bin/$program" ] || fail "not installed: $prefix/bin/$program"
+done
+for program in $pages; do
   page=$prefix/share/man/man1/$program.1.gz
   [ -f "$page" ] || fail "not installed: $page"
-  gzip -dc "$page" | cmp -s - "$here/man/$program.1" || fail "$page is not $program.1 compressed"
+  gzip -dc "$page" | cmp -s - "$copies/man/$program.1" || fail "$page is not the build's $program.1"
 done
 for doc in $doc_files; do
   same_file "$source_dir/$doc" "$prefix/share/doc/$name/$doc"
 done
+for doc in $doc_copies; do
+  same_file "$copies/$doc" "$prefix/share/doc/$name/$doc"
+done
+grep -q "Permission is hereby granted" "$prefix/share/doc/$name/copyright" ||
+  fail "the copyright file lacks the licence"
 
 # 2. One transcript of each program, with the installed binaries.
-for program in $programs; do
+for program in $calculators; do
   run_case "$program" "$prefix/bin/$program"
 done
 
@@ -122,6 +150,11 @@ case $(field Depends) in
   *) fail "depends '$(field Depends)' lacks libc6: the shared-library dependencies were not computed" ;;
 esac
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+case $name in
+  rfstage) other_package=rfstage-cp866 ;;
+  *) other_package=rfstage ;;
+esac
+[ "$(field Conflicts)" = "$other_package" ] || fail "conflicts '$(field Conflicts)', not '$other_package'"
 
 dpkg-deb -c "$deb" >"$work/contents" || fail "dpkg-deb -c failed"
 # Lines: mode owner size date time path; only regular files matter here.
@@ -131,17 +164,39 @@ has_file() {  # has_file MODE-PATTERN PATH
 }
 for program in $programs; do
   has_file -rwxr-xr-x "usr/bin/$program"
+done
+for program in $pages; do
   has_file -rw-r--r-- "usr/share/man/man1/$program.1.gz"
 done
-for doc in $doc_files; do
+for doc in $doc_files $doc_copies; do
   has_file -rw-r--r-- "usr/share/doc/$name/$doc"
 done
 stray=$(awk '{ print $2 }' "$work/files" |
         grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/")
 [ -z "$stray" ] || fail "the package holds files outside bin, man1 and the doc folder: $stray"
 
-# 4. The packaged binary runs (it is stripped on the way into the package).
 dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
+
+# 4. Every doc of the package that tells how to run the programs names the package's own
+# encoding, and none names the other one as its own; the UTF-8 package sends no one to iconv.
+own="speaks? $(echo "$encoding" | sed 's/-/\\\\?-/')"
+other="speaks? $(echo "$other_encoding" | sed 's/-/\\\\?-/')"
+docs="usr/share/doc/$name/README.md usr/share/doc/$name/examples/README.md"
+for program in $calculators; do
+  docs="$docs usr/share/man/man1/$program.1.gz"
+done
+for doc in $docs; do
+  text=$(gzip -dcf "$work/unpacked/$doc") || fail "cannot read $doc"
+  printf '%s\n' "$text" | grep -q -E "$own" || fail "$doc does not say that it speaks $encoding"
+  if printf '%s\n' "$text" | grep -E "$other"; then
+    fail "$doc says that it speaks $other_encoding"
+  fi
+  if [ "$encoding" = UTF-8 ] && printf '%s\n' "$text" | grep -F iconv; then
+    fail "$doc of the UTF-8 package sends the user to iconv"
+  fi
+done
+
+# 5. The packaged binary runs (it is stripped on the way into the package).
 run_case mwstage "$work/unpacked/usr/bin/mwstage"
 
 echo "$0: the installation and $(basename "$deb") are as they should be"
