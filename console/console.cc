@@ -12,6 +12,7 @@
 
 #include "console/encoding.h"
 #include "console/entry.h"
+#include "console/error_report.h"
 #include "console/formula.h"
 #include "console/keyboard.h"
 #include "console/number_display.h"
@@ -36,50 +37,12 @@ void Finish(Ending ending) {
   if (ending == Ending::EndLine) ScreenLineEnd();
 }
 
-void WriteStderr(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 /// Ends the program with a report when the input ended by a read error, not by its end.
 void EndOfInputOrError() {
   const int error = KeyboardReadError();
   if (error == 0) return;
   ReportError(std::string("cannot read standard input: ") + std::strerror(error));
   EndProgram(ExitStatus::Failure);
-}
-
-/// Writes the report line: the program's name, the message with its control bytes as \xNN.
-/// With `cp866`, the message is CP866 and converted to the terminal's encoding.
-void WriteReport(std::string_view message, bool cp866) {
-  ScreenFlush();  // what the screen showed before the report comes first on a terminal too
-  // A message may quote bytes of a file or of typed input: control bytes are written as
-  // \xNN so that none of them can reach the terminal (an ESC sequence, a NUL, a second line).
-  std::string line;
-  auto escape = [&line](unsigned char byte) {
-    line += "\\x";
-    line += "0123456789ABCDEF"[byte >> 4];
-    line += "0123456789ABCDEF"[byte & 0x0F];
-  };
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(message[i]);
-    const unsigned char next = i + 1 < message.size() ? static_cast<unsigned char>(message[i + 1]) : 0u;
-    if (byte < 0x20 || byte == 0x7F) {
-      escape(byte);
-    } else if (!cp866 && TerminalIsUtf8() && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      escape(byte);  // a C1 control (U+0080 to U+009F), which a UTF-8 terminal may obey
-      escape(next);
-      ++i;
-    } else {
-      line += static_cast<char>(byte);
-    }
-  }
-  const std::string name(g_identity.name);
-  WriteStderr(cp866 ? ToTerminal(name + ": " + line + "\n") : name + ": " + line + "\n");
 }
 
 /// Reads an entry's line after its "? "; end of input ends the program.
@@ -108,6 +71,7 @@ void Refuse(bool overflow) {
 
 void StartConsole(const ProgramIdentity& identity) {
   g_identity = identity;
+  SetReportedName(identity.name);
   SaveTerminalMode();
   ClearFaults();
 }
@@ -242,14 +206,19 @@ int RunShellCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-void ReportError(std::string_view message) { WriteReport(message, /*cp866=*/true); }
+void ReportError(std::string_view message) {
+  ScreenFlush();  // what the screen showed before the report comes first on a terminal too
+  WriteErrorLine(message, MessageBytes::Cp866);
+}
 
-void ReportErrorVerbatim(std::string_view message) { WriteReport(message, /*cp866=*/false); }
+void ReportErrorVerbatim(std::string_view message) {
+  ScreenFlush();
+  WriteErrorLine(message, MessageBytes::AsTheyAre);
+}
 
 void Fatal(std::string_view message) {
-  ReportError(message);
-  RestoreTerminalForGood();
-  _exit(static_cast<int>(ExitStatus::Failure));
+  ScreenFlush();
+  ExitOnSystemFault(message);
 }
 
 }  // namespace kit

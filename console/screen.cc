@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "console/error_report.h"
 #include "console/encoding.h"
 
 namespace kit {
@@ -75,7 +75,7 @@ void WriteOut(std::string_view bytes) {
     if (n <= 0) {
       const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
       g_buffer.clear();
-      Fatal("cannot write to standard output: " + reason);
+      ExitOnSystemFault("cannot write to standard output: " + reason);
     }
     done += static_cast<std::size_t>(n);
   }
