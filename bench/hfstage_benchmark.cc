@@ -4,28 +4,29 @@
 #include <cmath>
 
 #include "console/formula.h"
-#include "hfstage/calculation.h"
 #include "hfstage/catalogue.h"
-#include "hfstage/run_state.h"
-
-using namespace kit;
+#include "hfstage/core.h"
 
 namespace {
 
 // The worked example: record 1 at 30 MHz, 50 W and a cut-off angle of 90 degrees; all six limit
 // checks pass, and the calculation changes none of its inputs, so every call computes the same.
 void BM_StageCalculation(benchmark::State& state) {
-  State() = RunState{};
-  ClearFaults();
-  ReadRecord();
-  State().F = 3E7f;
-  State().P1 = 50.0f;
-  State().T = 90.0f;
+  hfstage::StageInputs inputs;
+  inputs.transistor = hfstage::CatalogueEntry(1).values;
+  inputs.F = kit::Single(3E7f);
+  inputs.P1 = kit::Single(50.0f);
+  inputs.T = kit::Single(90.0f);
+  float KP = 0;
   for (auto _ : state) {
-    if (StageCalculation() != 0) state.SkipWithError("a limit check failed");
-    benchmark::DoNotOptimize(State().KP);
+    const hfstage::StageOutcome outcome = hfstage::StageCalculation(inputs);
+    if (outcome.failed_check != hfstage::LimitCheck::None || outcome.fault) {
+      state.SkipWithError("a limit check failed");
+    }
+    benchmark::DoNotOptimize(outcome);
+    KP = outcome.results.KP;
   }
-  if (std::fabs(State().KP - 16.39f) > 16.39f * 5E-4f) state.SkipWithError("wrong result");
+  if (std::fabs(KP - 16.39f) > 16.39f * 5E-4f) state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_StageCalculation);
 

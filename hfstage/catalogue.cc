@@ -1,14 +1,10 @@
 #include "hfstage/catalogue.h"
 
-#include "console/console.h"
 #include "console/cp866.h"
 
-using namespace kit;
+namespace hfstage {
 
-namespace {
-
-
-}  // namespace
+using kit::operator""_cp866;
 
 // Fields of each record, in this order:
 //   TITLE
@@ -43,13 +39,8 @@ const std::array<CatalogueRecord, kCatalogueSize> kCatalogue = {{
       50.0f, 4.0f, .7f, 170.0f, 3.0f, 4E8f, 4.0f, 100.0f, 28.0f}},
 }};
 
-void ReadRecord() {
-  RunState& s = State();
-  if (s.read_position > kCatalogueSize) RunTimeError(ErrorNumber::OutOfData, "DATA");
-  const CatalogueRecord& record = kCatalogue[static_cast<std::size_t>(s.read_position - 1)];
-  s.TITLE = record.TITLE;
-  static_cast<TransistorValues&>(s) = record.values;
-  ++s.read_position;
+const CatalogueRecord& CatalogueEntry(int number) {
+  return kCatalogue[static_cast<std::size_t>(number - 1)];
 }
 
-void Rewind() { State().read_position = 1; }
+}  // namespace hfstage

@@ -1,11 +1,13 @@
-// The built-in catalogue of eight HF power transistors and its read position.
+// The built-in catalogue of eight HF power transistors, as data by record number.
 #ifndef HFSTAGE_CATALOGUE_H_
 #define HFSTAGE_CATALOGUE_H_
 
 #include <array>
 #include <string_view>
 
-#include "hfstage/run_state.h"
+#include "hfstage/transistor.h"
+
+namespace hfstage {
 
 /// One catalogue record: the title (number, blank, hyphen, type) and the twenty values.
 struct CatalogueRecord {
@@ -16,14 +18,12 @@ struct CatalogueRecord {
 /// Number of records in the catalogue.
 inline constexpr int kCatalogueSize = 8;
 
-/// The catalogue, records 1 to 8.
+/// The catalogue, records 1 to 8 at indices 0 to 7.
 extern const std::array<CatalogueRecord, kCatalogueSize> kCatalogue;
 
-/// Reads the record at the read position into the working set and moves the position on;
-/// past the last record it ends the program with the out-of-data error (4).
-void ReadRecord();
+/// Record `number`, 1 to kCatalogueSize (the caller keeps to that range).
+const CatalogueRecord& CatalogueEntry(int number);
 
-/// Sets the read position back to record 1.
-void Rewind();
+}  // namespace hfstage
 
 #endif  // HFSTAGE_CATALOGUE_H_

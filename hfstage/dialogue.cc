@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
-#include "hfstage/calculation.h"
+#include "hfstage/core.h"
 #include "hfstage/limit_checks.h"
 #include "hfstage/lines.h"
 #include "hfstage/manual_entry.h"
@@ -12,6 +12,8 @@
 #include "hfstage/run_state.h"
 #include "hfstage/search.h"
 #include "hfstage/selection.h"
+
+namespace hfstage {
 
 using namespace kit;
 
@@ -85,17 +87,23 @@ Screen ActionMenu() {
 
 Screen SupplyAndCapacitance() {
   RunState& s = State();
-  AskValue("ЗАДАЙТЕ НАПРЯЖЕНИЕ ПИТАНИЯ"_cp866, &s.E);
-  AskValue("ЗАДАЙТЕ ЕМКОСТЬ ЭМИТТЕРА"_cp866, &s.C);
+  AskValue("ЗАДАЙТЕ НАПРЯЖЕНИЕ ПИТАНИЯ"_cp866, &s.transistor.E);
+  AskValue("ЗАДАЙТЕ ЕМКОСТЬ ЭМИТТЕРА"_cp866, &s.transistor.C);
   return Screen::Review;
 }
 
 Screen Calculation() {
-  const int failed_check = StageCalculation();
-  if (failed_check != 0) {
-    LimitCheckMessage(failed_check);
+  RunState& s = State();
+  const StageInputs inputs = CalculationInputs(s);
+  const StageOutcome outcome = StageCalculation(inputs);
+  s.results = outcome.results;
+  if (outcome.fault && outcome.fault->place == FaultPlace::Calculation) {
+    FaultDisplay(*outcome.fault);
+  }
+  if (outcome.failed_check != LimitCheck::None) {
+    LimitCheckMessage(outcome.failed_check);
   } else {
-    ResultsReport();
+    ResultsReport(inputs, outcome);
   }
   return Screen::ActionMenu;
 }
@@ -104,3 +112,5 @@ void RunDialogue() {
   Title();
   for (Screen screen = Screen::Conditions; screen != Screen::End;) screen = Show(screen);
 }
+
+}  // namespace hfstage

@@ -5,6 +5,8 @@
 
 #include "hfstage/screen.h"
 
+namespace hfstage {
+
 /// The two title lines.
 void Title();
 
@@ -25,5 +27,7 @@ Screen Calculation();
 
 /// Runs the program's screens from the title to the end choice of the action menu.
 void RunDialogue();
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_DIALOGUE_H_

@@ -2,7 +2,13 @@
 #ifndef HFSTAGE_LIMIT_CHECKS_H_
 #define HFSTAGE_LIMIT_CHECKS_H_
 
-/// Prints the message lines of limit check `check` (1 to 6), which failed.
-void LimitCheckMessage(int check);
+#include "hfstage/core.h"
+
+namespace hfstage {
+
+/// Prints the message lines of limit check `check`, which failed (nothing for None).
+void LimitCheckMessage(LimitCheck check);
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_LIMIT_CHECKS_H_

@@ -4,7 +4,11 @@
 
 #include "console/console.h"
 
+namespace hfstage {
+
 /// A numeric entry whose answer is read and never used.
 void Pause();
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_LINES_H_

@@ -7,6 +7,8 @@
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
 
+namespace hfstage {
+
 using namespace kit;
 
 namespace {
@@ -51,7 +53,9 @@ Screen ManualEntry() {
   s.TITLE = InputText();
   for (const Prompt& prompt : kPrompts) {
     PrintText(prompt.text, Ending::Stay);
-    s.*prompt.value = InputNumber();
+    s.transistor.*prompt.value = InputNumber();
   }
   return Screen::Review;
 }
+
+}  // namespace hfstage

@@ -4,7 +4,11 @@
 
 #include "hfstage/screen.h"
 
+namespace hfstage {
+
 /// Asks for the title and the twenty values, each "? " on its prompt's line; then the review.
 Screen ManualEntry();
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_MANUAL_ENTRY_H_

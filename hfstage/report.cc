@@ -1,87 +1,110 @@
 #include "hfstage/report.h"
 
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
 #include "console/cp866.h"
-#include "console/formula.h"
 #include "hfstage/lines.h"
-#include "hfstage/run_state.h"
+
+namespace hfstage {
 
 using namespace kit;
 
 namespace {
 
-// A value computed while printing has the fault place RP and the number of its value line in
-// the report, counted from 1 (the output power) to 22 (the input reactance).
+/// Prints the report's lines for one outcome; a value line whose value faulted shows the
+/// error display instead, before its label, as the value is needed before the label.
+class ReportPrinter {
+ public:
+  /// A printer for `outcome` of the calculation of `inputs`.
+  ReportPrinter(const StageInputs& inputs, const StageOutcome& outcome)
+      : in_(inputs), r_(outcome.results), v_(outcome.report), fault_(outcome.fault) {}
 
-/// The energy parameters: output power, excitation, gain, consumption, losses, efficiency.
-void EnergyParameters() {
-  const RunState& s = State();
-  Line("ЭНЕРГЕТИЧЕСКИЕ ПАРАМЕТРЫ ****** "_cp866);
-  AtStep("RP01");
-  ValueLine("     Выходная мощность     "_cp866, Shown(s.KP * s.PEX));
-  ValueLine("     Мощность возбуждения       "_cp866, s.PEX);
-  ValueLine("     Коэффициент усиления       "_cp866, s.KP);
-  ValueLine("     Потребляемая мощность      "_cp866, s.P0);
-  ValueLine("     Мощность потерь            "_cp866, s.PD);
-  Line("     Коэффициент полезного"_cp866);
-  ValueLine("     действия                   "_cp866, s.eta);
-}
+  /// The energy parameters: output power, excitation, gain, consumption, losses, efficiency.
+  void EnergyParameters() const {
+    Line("ЭНЕРГЕТИЧЕСКИЕ ПАРАМЕТРЫ ****** "_cp866);
+    Value(ReportLine::OutputPower, "     Выходная мощность     "_cp866, v_.output_power);
+    Value(ReportLine::ExcitationPower, "     Мощность возбуждения       "_cp866, r_.PEX);
+    Value(ReportLine::PowerGain, "     Коэффициент усиления       "_cp866, r_.KP);
+    Value(ReportLine::ConsumedPower, "     Потребляемая мощность      "_cp866, r_.P0);
+    Value(ReportLine::LossPower, "     Мощность потерь            "_cp866, r_.PD);
+    Line("     Коэффициент полезного"_cp866);
+    Value(ReportLine::Efficiency, "     действия                   "_cp866, r_.eta);
+  }
 
-/// The transistor's reserves: each permissible value over the value of the mode.
-void Reserves() {
-  const RunState& s = State();
-  EmptyLine();
-  Line("РЕЗЕРВЫ ТРАНЗИСТОРА *********** "_cp866);
-  AtStep("RP07");
-  ValueLine("    По напряжению на коллекторе "_cp866, Shown(s.U0 / (s.UK + s.E)));
-  AtStep("RP08");
-  ValueLine("    По току ноллектора          "_cp866, Shown(s.I6 / s.IK0));
-  AtStep("RP09");
-  ValueLine("    По напряжению на базе       "_cp866, Shown(s.U3 / s.UB));
-  AtStep("RP10");
-  ValueLine("     По току базы                "_cp866, Shown(s.I9 / s.IB0));
-  AtStep("RP11");
-  ValueLine("    По рассеиваемой мощности    "_cp866, Shown(s.P3 / s.PD));
-}
+  /// The transistor's reserves: each permissible value over the value of the mode.
+  void Reserves() const {
+    EmptyLine();
+    Line("РЕЗЕРВЫ ТРАНЗИСТОРА *********** "_cp866);
+    Value(ReportLine::CollectorVoltageReserve, "    По напряжению на коллекторе "_cp866,
+          v_.collector_voltage_reserve);
+    Value(ReportLine::CollectorCurrentReserve, "    По току ноллектора          "_cp866,
+          v_.collector_current_reserve);
+    Value(ReportLine::BaseVoltageReserve, "    По напряжению на базе       "_cp866,
+          v_.base_voltage_reserve);
+    Value(ReportLine::BaseCurrentReserve, "     По току базы                "_cp866,
+          v_.base_current_reserve);
+    Value(ReportLine::DissipationReserve, "    По рассеиваемой мощности    "_cp866,
+          v_.dissipation_reserve);
+  }
 
-/// The collector circuit block.
-void CollectorCircuit() {
-  const RunState& s = State();
-  EmptyLine();
-  EmptyLine();
-  Line("ЦЕПЬ КОЛЛЕКТОРА ***************"_cp866);
-  ValueLine("     Напряжение питания         "_cp866, s.E);
-  ValueLine("     Амплитуда напряжения       "_cp866, s.UK);
-  AtStep("RP14");
-  ValueLine("     Напряженность режима       "_cp866, Shown(s.UK / s.E));
-  ValueLine("     Амплитуда  тока            "_cp866, s.IK);
-  ValueLine("     Постоянная сост. тока      "_cp866, s.IK0);
-  ValueLine("     Активная сост. нагрузки    "_cp866, s.RL);
-}
+  /// The collector circuit block.
+  void CollectorCircuit() const {
+    EmptyLine();
+    EmptyLine();
+    Line("ЦЕПЬ КОЛЛЕКТОРА ***************"_cp866);
+    Value(ReportLine::SupplyVoltage, "     Напряжение питания         "_cp866, in_.transistor.E);
+    Value(ReportLine::CollectorVoltageAmplitude, "     Амплитуда напряжения       "_cp866, r_.UK);
+    Value(ReportLine::RegimeStress, "     Напряженность режима       "_cp866, v_.regime_stress);
+    Value(ReportLine::CollectorCurrentAmplitude, "     Амплитуда  тока            "_cp866, r_.IK);
+    Value(ReportLine::CollectorDirectCurrent, "     Постоянная сост. тока      "_cp866, r_.IK0);
+    Value(ReportLine::LoadResistance, "     Активная сост. нагрузки    "_cp866, r_.RL);
+  }
 
-/// The base circuit block.
-void BaseCircuit() {
-  const RunState& s = State();
-  EmptyLine();
-  Line("ЦЕПЬ БАЗЫ *********************"_cp866);
-  ValueLine("     Напряжение смещения        "_cp866, s.EB);
-  ValueLine("     Амплитуда тока возбужд.    "_cp866, s.IB);
-  ValueLine("     Угол отсечки               "_cp866, s.T);
-  ValueLine("     Активная составл. Zвх      "_cp866, s.RIN);
-  ValueLine("     Реактивная составл.Zвх     "_cp866, s.XIN);
-}
+  /// The base circuit block.
+  void BaseCircuit() const {
+    EmptyLine();
+    Line("ЦЕПЬ БАЗЫ *********************"_cp866);
+    Value(ReportLine::BiasVoltage, "     Напряжение смещения        "_cp866, r_.EB);
+    Value(ReportLine::ExcitationCurrent, "     Амплитуда тока возбужд.    "_cp866, r_.IB);
+    Value(ReportLine::CutOffAngle, "     Угол отсечки               "_cp866, in_.T);
+    Value(ReportLine::InputResistance, "     Активная составл. Zвх      "_cp866, r_.RIN);
+    Value(ReportLine::InputReactance, "     Реактивная составл.Zвх     "_cp866, r_.XIN);
+  }
+
+ private:
+  /// The value line `line`, or the error display when its value faulted.
+  void Value(ReportLine line, std::string_view label, float value) const {
+    if (fault_ && fault_->place == FaultPlace::Report && fault_->line == line) {
+      FaultDisplay(*fault_);
+    }
+    ValueLine(label, value);
+  }
+
+  const StageInputs& in_;
+  const StageResults& r_;
+  const ReportValues& v_;
+  const std::optional<Fault>& fault_;
+};
 
 }  // namespace
 
-void ResultsReport() {
-  EnergyParameters();
-  Reserves();
+void ResultsReport(const StageInputs& inputs, const StageOutcome& outcome) {
+  const ReportPrinter report(inputs, outcome);
+  report.EnergyParameters();
+  report.Reserves();
   EmptyLine();
   EmptyLine();
   Line("ПРОДОЛЖАТЬ (1)"_cp866);
   Pause();
-  CollectorCircuit();
-  BaseCircuit();
+  report.CollectorCircuit();
+  report.BaseCircuit();
   EmptyLine();
   Line("******** РАСЧЕТ ОКОНЧЕН ********"_cp866);
   EmptyLine();
 }
+
+void FaultDisplay(const Fault& fault) { RunTimeError(fault.number, fault.step.view()); }
+
+}  // namespace hfstage

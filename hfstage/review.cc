@@ -4,9 +4,10 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
-#include "hfstage/catalogue.h"
 #include "hfstage/lines.h"
 #include "hfstage/run_state.h"
+
+namespace hfstage {
 
 using namespace kit;
 
@@ -52,10 +53,11 @@ void ConditionsShown() {
 Screen Review() {
   const RunState& s = State();
   ConditionsShown();
-  for (const ShownValue& shown : kValues) ValueLine(shown.label, s.*shown.value);
-  Rewind();
+  for (const ShownValue& shown : kValues) ValueLine(shown.label, s.transistor.*shown.value);
   Line("ПРОВЕРЬТЕ ВВЕДЕННЫЕ ДАННЫЕ"_cp866);
   Line("ПРОДОЛЖАТЬ ?  (1)"_cp866);
   Pause();
   return Screen::ActionMenu;
 }
+
+}  // namespace hfstage

@@ -4,7 +4,11 @@
 
 #include "hfstage/screen.h"
 
-/// Shows F, P1, T and the twenty values with two pauses and rewinds the catalogue.
+namespace hfstage {
+
+/// Shows F, P1, T and the twenty values with two pauses.
 Screen Review();
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_REVIEW_H_

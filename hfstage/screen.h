@@ -2,6 +2,8 @@
 #ifndef HFSTAGE_SCREEN_H_
 #define HFSTAGE_SCREEN_H_
 
+namespace hfstage {
+
 /// A screen of the dialogue.
 enum class Screen {
   Conditions,            ///< an empty line and the entry of F, P1 and T
@@ -16,5 +18,7 @@ enum class Screen {
   SupplyAndCapacitance,  ///< new values of E and C
   End,                   ///< the end of the program
 };
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_SCREEN_H_

@@ -3,43 +3,41 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "hfstage/catalogue.h"
-#include "hfstage/lines.h"
+#include "hfstage/core.h"
 #include "hfstage/run_state.h"
+
+namespace hfstage {
 
 using namespace kit;
 
 namespace {
 
-// The factors of the tests are double-precision numbers; each left side is formed in
-// extended precision and compared with the single F or P1 as it stands.
-constexpr long double kHalf = 0.5;
-constexpr long double kPowerAbove = 1.2;
-constexpr long double kPowerBelow = 0.3;
-constexpr long double kFrequencyAbove = 1.2;
-
 /// The heading block of a record found.
-void FoundBlock() {
-  const RunState& s = State();
+void FoundBlock(const CatalogueRecord& record) {
   Line("  РЕЗУЛЬТАТЫ ПОИСКА ТРАНЗИСТОРА  "_cp866);
   EmptyLine();
   PrintText("НОМЕР, ТИП-"_cp866, Ending::Stay);
-  Line(s.TITLE);
+  Line(record.TITLE);
   EmptyLine();
-  ValueLine("ЧАСТОТА В ТИПОВОМ РЕЖИМЕ (ГЦ),           F="_cp866, s.F2);
+  ValueLine("ЧАСТОТА В ТИПОВОМ РЕЖИМЕ (ГЦ),           F="_cp866, record.values.F2);
   EmptyLine();
-  ValueLine("МОЩНОСТЬ В ТИПОВОМ РЕЖИМЕ (ВТ),          P="_cp866, s.P4);
+  ValueLine("МОЩНОСТЬ В ТИПОВОМ РЕЖИМЕ (ВТ),          P="_cp866, record.values.P4);
   EmptyLine();
-  ValueLine("КОЭФФИЦИЕНТ УСИЛЕНИЯ В ТИПОВОМ РЕЖИМЕ,  KP="_cp866, s.K1);
+  ValueLine("КОЭФФИЦИЕНТ УСИЛЕНИЯ В ТИПОВОМ РЕЖИМЕ,  KP="_cp866, record.values.K1);
   EmptyLine();
   Line("СХЕМА- ОЭ"_cp866);
 }
 
-/// The lines after the walk; the selection when something was found, else the method menu.
-Screen SearchOutcome() {
+}  // namespace
+
+Screen Search() {
+  const RunState& s = State();
+  const SearchHits hits = SearchCatalogue(s.F, s.P1);
+  for (int k = 0; k < hits.count; ++k) FoundBlock(CatalogueEntry(hits.numbers[k]));
+  LoadRecord(kCatalogueSize);
   Line("Проверка по предельным параметрам не проводилась"_cp866);
   EmptyLine();
-  Rewind();
-  if (State().found == 0) {
+  if (hits.count == 0) {
     Line("НУЖНОГО ТРАНЗИСТОРА В КАТАЛОГЕ НЕТ"_cp866);
     return Screen::MethodMenu;
   }
@@ -47,22 +45,4 @@ Screen SearchOutcome() {
   return Screen::Selection;
 }
 
-}  // namespace
-
-bool RecordSuits() {
-  const RunState& s = State();
-  return kHalf * s.F1 >= s.F && kPowerAbove * s.P4 >= s.P1 && kPowerBelow * s.P4 <= s.P1 &&
-         s.F2 / 5 <= s.F && kFrequencyAbove * s.F2 >= s.F;
-}
-
-Screen Search() {
-  RunState& s = State();
-  s.found = 0;
-  for (int record = 1; record <= kCatalogueSize; ++record) {
-    ReadRecord();
-    if (!RecordSuits()) continue;
-    FoundBlock();
-    ++s.found;
-  }
-  return SearchOutcome();
-}
+}  // namespace hfstage

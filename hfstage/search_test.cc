@@ -1,29 +1,18 @@
-#include "hfstage/search.h"
-
+// The catalogue search of the core: the records it lists for F and P1.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "console/formula.h"
 #include "hfstage/catalogue.h"
-#include "hfstage/run_state.h"
+#include "hfstage/core.h"
 
-using namespace kit;
-
+namespace hfstage {
 namespace {
 
-/// The numbers of the records that pass the five tests for F and P1.
+/// The numbers of the records that the search lists for F and P1.
 std::vector<int> Found(float F, float P1) {
-  State() = RunState{};
-  ClearFaults();
-  State().F = F;
-  State().P1 = P1;
-  std::vector<int> found;
-  for (int record = 1; record <= kCatalogueSize; ++record) {
-    ReadRecord();
-    if (RecordSuits()) found.push_back(record);
-  }
-  return found;
+  const SearchHits hits = SearchCatalogue(F, P1);
+  return {hits.numbers.begin(), hits.numbers.begin() + hits.count};
 }
 
 struct SearchCase {
@@ -32,7 +21,7 @@ struct SearchCase {
   std::vector<int> found;
 };
 
-TEST(RecordSuitsTest, FindsTheRecordsWhoseTypicalModeSuits) {
+TEST(SearchCatalogueTest, FindsTheRecordsWhoseTypicalModeSuits) {
   const SearchCase cases[] = {
       {3E7f, 50.0f, {1, 6, 7}},
       {1E8f, 5.0f, {2}},
@@ -50,10 +39,26 @@ TEST(RecordSuitsTest, FindsTheRecordsWhoseTypicalModeSuits) {
       // 0.5 * F1 = 1.5E8 exactly for record 3: the tie passes, the next single above fails.
       {1.5E8f, 40.0f, {3, 8}},
       {150000016.0f, 40.0f, {8}},
+      // Nothing typed yet: no record has its typical mode at 0.
+      {0.0f, 0.0f, {}},
   };
   for (const SearchCase& c : cases) {
     EXPECT_EQ(Found(c.F, c.P1), c.found) << "F = " << c.F << ", P1 = " << c.P1;
   }
 }
 
+// The search is the five tests of RecordSuits over the records in order.
+TEST(SearchCatalogueTest, ListsExactlyTheRecordsThatSuit) {
+  for (const float F : {6E6f, 3E7f, 1E8f, 2E8f, 4E8f}) {
+    for (const float P1 : {0.3f, 2.0f, 7.0f, 40.0f, 50.0f, 100.0f}) {
+      std::vector<int> suits;
+      for (int number = 1; number <= kCatalogueSize; ++number) {
+        if (RecordSuits(CatalogueEntry(number).values, F, P1)) suits.push_back(number);
+      }
+      EXPECT_EQ(Found(F, P1), suits) << "F = " << F << ", P1 = " << P1;
+    }
+  }
+}
+
 }  // namespace
+}  // namespace hfstage

@@ -3,17 +3,15 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "hfstage/catalogue.h"
-#include "hfstage/lines.h"
 #include "hfstage/run_state.h"
+
+namespace hfstage {
 
 using namespace kit;
 
 Screen Listing() {
-  for (int record = 1; record <= kCatalogueSize; ++record) {
-    ReadRecord();
-    Line(State().TITLE);
-  }
-  Rewind();
+  for (int number = 1; number <= kCatalogueSize; ++number) Line(CatalogueEntry(number).TITLE);
+  LoadRecord(kCatalogueSize);
   EmptyLine();
   Line("ВВЕДИТЕ НОМЕР НУЖНОГО ТРАНЗИСТОРА"_cp866);
   return Screen::Selection;
@@ -22,6 +20,11 @@ Screen Listing() {
 Screen Selection() {
   // The number is not made an integer: 2.9 reads two records, 0 reads none.
   const float number = InputNumber();
-  for (int k = 1; static_cast<float>(k) <= number; ++k) ReadRecord();
+  for (int k = 1; static_cast<float>(k) <= number; ++k) {
+    if (k > kCatalogueSize) RunTimeError(ErrorNumber::OutOfData, "DATA");
+    LoadRecord(k);
+  }
   return Screen::Review;
 }
+
+}  // namespace hfstage

@@ -4,10 +4,17 @@
 
 #include "hfstage/screen.h"
 
-/// Prints the title of every record, then asks for a number.
+namespace hfstage {
+
+/// Prints the title of every record, then asks for a number. Leaves the working set holding
+/// record 8, as a walk of the whole catalogue does.
 Screen Listing();
 
-/// Reads records while the counter does not pass the number typed; then the review.
+/// Reads the records from the first one on while their count does not pass the number typed,
+/// so the last one read becomes the working set; a ninth is the out-of-data error (4).
+/// Every screen that reads the catalogue starts again at its first record.
 Screen Selection();
+
+}  // namespace hfstage
 
 #endif  // HFSTAGE_SELECTION_H_
