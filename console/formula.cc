@@ -9,8 +9,9 @@ namespace kit {
 
 namespace {
 
-std::string g_place = "START";
-bool g_invalid_function = false;
+// Per thread, as the floating-point flags are: a calculation per thread may run at once.
+thread_local std::string g_place = "START";
+thread_local bool g_invalid_function = false;
 
 /// Throws the fault pending, if any: a function outside its domain first, then a division
 /// by zero or an invalid operation (0/0, which the displays report as a division by zero).

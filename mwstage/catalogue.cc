@@ -1,12 +1,14 @@
 #include "mwstage/catalogue.h"
 
-#include <string>
+#include <cstddef>
 
 #include "console/cp866.h"
-#include "mwstage/run_state.h"
 
-using namespace kit;
+namespace mwstage {
 
+using kit::operator""_cp866;
+
+// clang-format off
 // Each record on two lines: name, F1, R1, R2, R3, C1, C2, C3, L1, L2, L3;
 // then H, T, U1, U2, P2, S1, F2, K1, P3, U0, scheme (1 common base, 2 common emitter).
 const std::array<TransistorRecord, kCatalogueSize> kCatalogue = {{
@@ -47,15 +49,29 @@ const std::array<TransistorRecord, kCatalogueSize> kCatalogue = {{
     {"18-2Т637А"_cp866, 2E9f, 2, 12, .5f, 3E-12f, 1E-12f, 14E-12f, .3E-9f, .1E-9f, .5E-9f,
      80, 150, 30, 2.5f, 2, .07f, 3E9f, 3.5f, .7f, 20, 1},
 }};
+// clang-format on
 
-void LoadRecord(int k) {
-  const TransistorRecord& r = kCatalogue[static_cast<std::size_t>(k - 1)];
-  TransistorParameters& p = State().transistor;
-  p.name = std::string(r.name);
-  p.F1 = r.F1, p.R1 = r.R1, p.R2 = r.R2, p.R3 = r.R3;
-  p.C1 = r.C1, p.C2 = r.C2, p.C3 = r.C3;
-  p.L1 = r.L1, p.L2 = r.L2, p.L3 = r.L3;
-  p.H = r.H, p.T = r.T, p.U1 = r.U1, p.U2 = r.U2, p.P2 = r.P2, p.S1 = r.S1;
-  p.F2 = r.F2, p.K1 = r.K1, p.P3 = r.P3;
-  p.U0 = r.U0, p.scheme = r.scheme;
+const TransistorRecord& CatalogueRecord(int k) {
+  return kCatalogue[static_cast<std::size_t>(k - 1)];
 }
+
+// The fields are copied as they are, not stored through a formula's checked store: loading a
+// record never reports a fault, whatever the caller's arithmetic left pending.
+void LoadRecord(const TransistorRecord& r, TransistorParameters& p) {
+  using S = kit::Single;
+  p.F1 = S(r.F1), p.R1 = S(r.R1), p.R2 = S(r.R2), p.R3 = S(r.R3);
+  p.C1 = S(r.C1), p.C2 = S(r.C2), p.C3 = S(r.C3);
+  p.L1 = S(r.L1), p.L2 = S(r.L2), p.L3 = S(r.L3);
+  p.H = S(r.H), p.T = S(r.T), p.U1 = S(r.U1), p.U2 = S(r.U2), p.P2 = S(r.P2), p.S1 = S(r.S1);
+  p.F2 = S(r.F2), p.K1 = S(r.K1), p.P3 = S(r.P3);
+  p.U0 = S(r.U0), p.scheme = S(r.scheme);
+}
+
+TransistorParameters ParametersOf(const TransistorRecord& record, float U4) {
+  TransistorParameters parameters;
+  parameters.U4 = kit::Single(U4);
+  LoadRecord(record, parameters);
+  return parameters;
+}
+
+}  // namespace mwstage

@@ -4,15 +4,14 @@
 
 #include <string>
 
-#include "mwstage/run_state.h"
-
+namespace mwstage {
 namespace {
 
 // A name is the number in two columns, a hyphen, "2", Cyrillic Т, three digits and a
 // Cyrillic А, Б or В.
 TEST(Catalogue, NamesCarryTheirNumberAndCyrillicLetters) {
   for (int k = 1; k <= kCatalogueSize; ++k) {
-    const std::string_view name = kCatalogue[static_cast<std::size_t>(k - 1)].name;
+    const std::string_view name = CatalogueRecord(k).name;
     ASSERT_EQ(name.size(), 9u) << k;
     std::string number = std::to_string(k);
     if (number.size() == 1) number += ' ';
@@ -26,23 +25,28 @@ TEST(Catalogue, NamesCarryTheirNumberAndCyrillicLetters) {
 
 TEST(Catalogue, EveryRecordIsCommonBaseOrCommonEmitter) {
   for (const TransistorRecord& r : kCatalogue) {
-    EXPECT_TRUE(r.scheme == 1.0f || r.scheme == 2.0f) << r.name;
+    EXPECT_TRUE(r.scheme == kCommonBaseCode || r.scheme == kCommonEmitterCode) << r.name;
   }
+  EXPECT_EQ(SchemeOf(ParametersOf(CatalogueRecord(1))), Scheme::CommonEmitter);
+  EXPECT_EQ(SchemeOf(ParametersOf(CatalogueRecord(15))), Scheme::CommonBase);
 }
 
 TEST(LoadRecord, CopiesTheRecordAndKeepsBiasAndCutOff) {
-  State() = RunState{};
-  State().transistor.U4 = -1.5f;
-  State().transistor.U3 = 5.0f;
-  LoadRecord(5);
-  const TransistorParameters& t = State().transistor;
-  EXPECT_EQ(t.name, kCatalogue[4].name);
+  TransistorParameters t;
+  t.U4 = -1.5f;
+  t.U3 = 5.0f;
+  LoadRecord(CatalogueRecord(5), t);
   EXPECT_EQ(static_cast<float>(t.F1), 1.2E9f);
   EXPECT_EQ(static_cast<float>(t.L3), 2E-9f);
   EXPECT_EQ(static_cast<float>(t.U0), 28.0f);
   EXPECT_EQ(static_cast<float>(t.scheme), 2.0f);
   EXPECT_EQ(static_cast<float>(t.U4), -1.5f);
   EXPECT_EQ(static_cast<float>(t.U3), 5.0f);
+  const TransistorParameters fresh = ParametersOf(CatalogueRecord(18), 0.25f);
+  EXPECT_EQ(static_cast<float>(fresh.P3), 0.7f);
+  EXPECT_EQ(static_cast<float>(fresh.U4), 0.25f);
+  EXPECT_EQ(static_cast<float>(fresh.U3), 0.0f);
 }
 
 }  // namespace
+}  // namespace mwstage

@@ -1,15 +1,16 @@
 #include "mwstage/dialogue.h"
 
 #include "console/console.h"
-#include "mwstage/common_base.h"
-#include "mwstage/common_emitter.h"
+#include "console/menu_choice.h"
+#include "mwstage/core.h"
 #include "mwstage/listing.h"
 #include "mwstage/manual_entry.h"
-#include "console/menu_choice.h"
 #include "mwstage/report.h"
 #include "mwstage/review.h"
 #include "mwstage/run_state.h"
 #include "mwstage/search.h"
+
+namespace mwstage {
 
 using namespace kit;
 
@@ -58,21 +59,21 @@ Screen SupplyAndBias() {
   return Screen::Review;
 }
 
-/// The heading line, the calculation of the connection and the report.
+/// The heading line, the calculation of the connection, its warnings and the report. The run
+/// keeps the parameter set as the calculation leaves it (a raised U0), PI, RL and γ1.
 Screen Calculation() {
-  const RunState& s = State();
-  const bool common_emitter = s.transistor.scheme == 2.0f;
+  RunState& s = State();
+  const bool common_emitter = SchemeOf(s.transistor) == Scheme::CommonEmitter;
   for (int i = 0; i < 6; ++i) Line("");
-  PrintText(s.transistor.name, Ending::Stay);
+  PrintText(s.name, Ending::Stay);
   PrintText(common_emitter ? " ,ОБЩИЙ ЭМИТТЕР, F="_cp866 : " ,ОБЩАЯ БАЗА, F="_cp866,
             Ending::Stay);
   PrintNumber(s.F, Ending::EndLine);
-  if (common_emitter) {
-    CommonEmitterCalculation();
-  } else {
-    CommonBaseCalculation();
-  }
-  ResultsReport();
+  const StageOutcome outcome = StageCalculation({s.transistor, s.F, s.P1, s.carried});
+  PrintWarnings(outcome);
+  s.transistor = outcome.transistor;
+  s.carried = outcome.carried();
+  ResultsReport(outcome);
   return Screen::ActionMenu;
 }
 
@@ -86,7 +87,7 @@ void End() {
 
 void Start() {
   ClearScreen();
-  State().PI = 3.141593f;
+  State().carried.PI = kStartPi;
   Line("      РАСЧЕТ УСИЛИТЕЛЯ МОЩНОСТИ СВЧ "_cp866);
   Line("     (Электронный режим транзистора) "_cp866);
 }
@@ -95,7 +96,7 @@ Screen Show(Screen screen) {
   switch (screen) {
     case Screen::FrequencyAndPower: return FrequencyAndPower();
     case Screen::MethodMenu: return MethodMenu();
-    case Screen::Search: return CatalogueSearch() ? Screen::Review : Screen::MethodMenu;
+    case Screen::Search: return SearchScreen() ? Screen::Review : Screen::MethodMenu;
     case Screen::Listing: CatalogueListing(); return Screen::Review;
     case Screen::ManualEntry: ManualEntry(); return Screen::Review;
     case Screen::Review: ParameterReview(); return Screen::ActionMenu;
@@ -113,3 +114,5 @@ void RunDialogue() {
   while (screen != Screen::End) screen = Show(screen);
   Show(Screen::End);
 }
+
+}  // namespace mwstage

@@ -2,6 +2,8 @@
 #ifndef MWSTAGE_DIALOGUE_H_
 #define MWSTAGE_DIALOGUE_H_
 
+namespace mwstage {
+
 /// The screens of the dialogue.
 enum class Screen {
   FrequencyAndPower,  ///< F and P1
@@ -24,5 +26,7 @@ Screen Show(Screen screen);
 
 /// Runs the dialogue from the title up to and including the closing banner.
 void RunDialogue();
+
+}  // namespace mwstage
 
 #endif  // MWSTAGE_DIALOGUE_H_

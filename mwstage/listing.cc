@@ -4,17 +4,14 @@
 #include "mwstage/catalogue.h"
 #include "mwstage/run_state.h"
 
+namespace mwstage {
+
 using namespace kit;
-
-namespace {
-
-
-}  // namespace
 
 void CatalogueListing() {
   for (int k = 1; k <= kCatalogueSize; ++k) {
-    LoadRecord(k);
-    PrintText(State().transistor.name, Ending::Zone);
+    LoadWorkingRecord(k);
+    PrintText(State().name, Ending::Zone);
   }
   PrintText("", Ending::EndLine);
   SelectionByNumber();
@@ -26,6 +23,8 @@ void SelectionByNumber() {
   // The walk reads record j while j <= N; the number itself is not rounded.
   for (int j = 1; static_cast<float>(j) <= number; ++j) {
     if (j > kCatalogueSize) RunTimeError(ErrorNumber::OutOfData, "DATA");
-    LoadRecord(j);
+    LoadWorkingRecord(j);
   }
 }
+
+}  // namespace mwstage

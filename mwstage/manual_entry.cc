@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "mwstage/run_state.h"
 
+namespace mwstage {
+
 using namespace kit;
 
 namespace {
@@ -49,9 +51,11 @@ void ManualEntry() {
   PrintText("ВВОДИТЕ ПАРАМЕТРЫ ТРАНЗИСТОРА"_cp866, Ending::EndLine);
   PrintText("", Ending::EndLine);
   PrintText("ВВЕДИТЕ НАЗВАНИЕ ТРАНЗИСТОРА (НАПР.'2Т909А') "_cp866, Ending::EndLine);
-  t.name = InputText();
+  State().name = InputText();
   for (const Prompt& prompt : kPrompts) {
     PrintText(prompt.text, Ending::EndLine);
     t.*prompt.quantity = InputNumber();
   }
 }
+
+}  // namespace mwstage

@@ -2,7 +2,11 @@
 #ifndef MWSTAGE_MANUAL_ENTRY_H_
 #define MWSTAGE_MANUAL_ENTRY_H_
 
+namespace mwstage {
+
 /// Asks for the name and the 23 numbers of a transistor and stores them in the parameter set.
 void ManualEntry();
+
+}  // namespace mwstage
 
 #endif  // MWSTAGE_MANUAL_ENTRY_H_

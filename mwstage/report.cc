@@ -3,20 +3,33 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/formula.h"
-#include "mwstage/run_state.h"
-#include "mwstage/stage_steps.h"
+
+namespace mwstage {
 
 using namespace kit;
 
 namespace {
 
-void EnergyBalanceSection() {
-  const StageResults& r = State().stage;
+/// Ends the program with the error display when the outcome's fault belongs here.
+void FaultHere(const StageOutcome& o, FaultPlace place, ReportLine line = ReportLine{}) {
+  if (!o.fault || o.fault->place != place) return;
+  if (place == FaultPlace::Report && o.fault->line != line) return;
+  RunTimeError(o.fault->number, o.fault->step.view());
+}
+
+/// A report line whose value is computed for the report: the label, then the value, unless
+/// the fault of that value comes first.
+void ComputedLine(const StageOutcome& o, std::string_view label, ReportLine line, float value) {
+  PrintText(label, Ending::Stay);
+  FaultHere(o, FaultPlace::Report, line);
+  PrintNumber(value, Ending::EndLine);
+}
+
+void EnergyBalanceSection(const StageOutcome& o) {
+  const StageResults& r = o.results;
   Line("ЭНЕРГЕТИЧЕСКИЕ ПАРАМЕТРЫ ****** "_cp866);
-  PrintText("     Выходная мощность     "_cp866, Ending::Stay);
-  AtStep("RP02");
-  PrintNumber(Shown(r.PEX * r.KP), Ending::EndLine);
+  ComputedLine(o, "     Выходная мощность     "_cp866, ReportLine::OutputPower,
+               o.report.output_power);
   ValueLine("     Мощность возбуждения       "_cp866, r.PEX);
   ValueLine("     Коэффициент усиления       "_cp866, r.KP);
   ValueLine("     Потребляемая мощность      "_cp866, r.P0);
@@ -26,23 +39,18 @@ void EnergyBalanceSection() {
   Line("");
 }
 
-void ReservesSection() {
-  const TransistorParameters& t = State().transistor;
-  const StageResults& r = State().stage;
+void ReservesSection(const StageOutcome& o) {
+  const ReportValues& v = o.report;
   Line("РЕЗЕРВЫ ТРАНЗИСТОРА *********** "_cp866);
-  PrintText("    По напряжению на коллекторе "_cp866, Ending::Stay);
-  AtStep("RP10");
-  PrintNumber(Shown(t.U1 / (r.xi * t.U0 + t.U0)), Ending::EndLine);
-  PrintText("    По напряжению на базе       "_cp866, Ending::Stay);
-  AtStep("RP11");
-  PrintNumber(Shown(t.U2 / Abs(r.UB)), Ending::EndLine);
-  PrintText("    По рассеиваемой мощности    "_cp866, Ending::Stay);
-  AtStep("RP12");
-  PrintNumber(Shown(t.P2 / r.PD), Ending::EndLine);
+  ComputedLine(o, "    По напряжению на коллекторе "_cp866, ReportLine::CollectorReserve,
+               v.collector_reserve);
+  ComputedLine(o, "    По напряжению на базе       "_cp866, ReportLine::BaseReserve,
+               v.base_reserve);
+  ComputedLine(o, "    По рассеиваемой мощности    "_cp866, ReportLine::DissipationReserve,
+               v.dissipation_reserve);
   Line("    Допустимая температура      "_cp866);
-  PrintText("    корпуса транзистора (град)  "_cp866, Ending::Stay);
-  AtStep("RP13");
-  PrintNumber(Shown(t.T - (t.T - 40) * r.PD / t.P2), Ending::EndLine);
+  ComputedLine(o, "    корпуса транзистора (град)  "_cp866, ReportLine::CaseTemperature,
+               v.case_temperature);
   Line("");
   Line("");
 }
@@ -55,15 +63,13 @@ void Pause() {
   Line("");
 }
 
-void CollectorSection() {
-  const TransistorParameters& t = State().transistor;
-  const StageResults& r = State().stage;
+void CollectorSection(const StageOutcome& o) {
+  const StageResults& r = o.results;
   Line("ЦЕПЬ КОЛЛЕКТОРА ***************"_cp866);
-  ValueLine("     Напряжение питания         "_cp866, t.U0);
+  ValueLine("     Напряжение питания         "_cp866, o.transistor.U0);
   ValueLine("     Амплитуда напряжения       "_cp866, r.UK);
-  PrintText("     Напряженность режима       "_cp866, Ending::Stay);
-  AtStep("RP21");
-  PrintNumber(Shown(r.UK / t.U0), Ending::EndLine);
+  ComputedLine(o, "     Напряженность режима       "_cp866, ReportLine::RegimeStress,
+               o.report.regime_stress);
   ValueLine("     Амплитуда  тока            "_cp866, r.IK);
   ValueLine("     Постоянная сост. тока      "_cp866, r.IK0);
   ValueLine("     Активная сост. нагрузки    "_cp866, r.RN);
@@ -71,10 +77,10 @@ void CollectorSection() {
   Line("");
 }
 
-void BaseSection() {
-  const StageResults& r = State().stage;
+void BaseSection(const StageOutcome& o) {
+  const StageResults& r = o.results;
   Line("ЦЕПЬ БАЗЫ *********************"_cp866);
-  ValueLine("     Напряжение смещения        "_cp866, State().transistor.U4);
+  ValueLine("     Напряжение смещения        "_cp866, o.transistor.U4);
   ValueLine("     Амплитуда тока возбужд.    "_cp866, r.IB);
   ValueLine("     Угол отсечки               "_cp866, r.theta);
   ValueLine("     Активная составл. Zвх      "_cp866, r.RIN);
@@ -84,12 +90,27 @@ void BaseSection() {
 
 }  // namespace
 
-void ResultsReport() {
-  EnergyBalanceSection();
-  ReservesSection();
+void PrintWarnings(const StageOutcome& o) {
+  for (const Warning warning : o.warnings()) {
+    if (warning != Warning::SelfExcitation) {
+      Line(WarningText(warning));
+      continue;
+    }
+    PrintText(WarningText(warning), Ending::Stay);
+    FaultHere(o, FaultPlace::SelfExcitationLabel);
+    PrintNumber(o.RST, Ending::Stay);
+  }
+  FaultHere(o, FaultPlace::Calculation);
+}
+
+void ResultsReport(const StageOutcome& o) {
+  EnergyBalanceSection(o);
+  ReservesSection(o);
   Pause();
-  CollectorSection();
-  BaseSection();
+  CollectorSection(o);
+  BaseSection(o);
   Line("******** РАСЧЕТ ОКОНЧЕН ********"_cp866);
   Line("");
 }
+
+}  // namespace mwstage

@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "mwstage/run_state.h"
 
+namespace mwstage {
+
 using namespace kit;
 
 namespace {
@@ -43,10 +45,12 @@ void ParameterReview() {
   PrintText("ЧАСТОТА F И МОЩНОСТЬ P1 УСИЛИТЕЛЯ, ПАРАМЕТРЫ ТРАНЗИСТОРА"_cp866, Ending::EndLine);
   PrintText("", Ending::EndLine);
   PrintText("                     ", Ending::Stay);
-  PrintText(State().transistor.name, Ending::EndLine);
+  PrintText(State().name, Ending::EndLine);
   PrintText("", Ending::EndLine);
   PrintPairs();
   PrintText("", Ending::EndLine);
   PrintText("", Ending::EndLine);
   PrintText("ПРОВЕРЬТЕ ВВЕДЕННЫЕ ДАННЫЕ"_cp866, Ending::EndLine);
 }
+
+}  // namespace mwstage

@@ -1,13 +1,13 @@
-// Method 1: screening the catalogue by the typical mode for the working F and P1.
+// Method 1: the screen of the catalogue search for the working F and P1.
 #ifndef MWSTAGE_SEARCH_H_
 #define MWSTAGE_SEARCH_H_
 
+namespace mwstage {
+
 /// Prints the table of suitable transistors and, when there is one, runs the selection by
 /// number; returns whether a row was printed (false: "none in the catalogue").
-bool CatalogueSearch();
+bool SearchScreen();
 
-/// Tests the record now in the parameter set (sets FR, KP, QB and the scheme label);
-/// returns whether it suits F and P1.
-bool RecordIsSuitable();
+}  // namespace mwstage
 
 #endif  // MWSTAGE_SEARCH_H_

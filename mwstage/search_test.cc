@@ -1,12 +1,12 @@
-#include "mwstage/search.h"
-
+// The catalogue search of the core, called directly.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "mwstage/catalogue.h"
-#include "mwstage/run_state.h"
+#include "mwstage/core.h"
 
+namespace mwstage {
 namespace {
 
 struct SearchCase {
@@ -27,21 +27,64 @@ const SearchCase kCases[] = {
     {0.4E9f, 1.2f, 0, 0, {8, 10, 13, 17}},  // F = F2/5 of 8, P1 = 1.2·P3 of 8 and 17 pass
 };
 
-TEST(RecordIsSuitable, ScreensTheCatalogueByTheTypicalMode) {
+TEST(CatalogueSearch, ScreensTheCatalogueByTheTypicalMode) {
   for (const SearchCase& c : kCases) {
-    State() = RunState{};
-    State().PI = 3.141593f;
-    State().F = c.F;
-    State().P1 = c.P1;
-    State().stage.RL = c.RL;
-    State().stage.gamma1 = c.gamma1;
+    const SearchOutcome found = CatalogueSearch({c.F, c.P1, {kStartPi, c.RL, c.gamma1}});
+    EXPECT_FALSE(found.fault);
     std::vector<int> suitable;
-    for (int k = 1; k <= kCatalogueSize; ++k) {
-      LoadRecord(k);
-      if (RecordIsSuitable()) suitable.push_back(k);
-    }
+    for (const SearchRow& row : found.rows()) suitable.push_back(row.record);
     EXPECT_EQ(suitable, c.suitable) << "F = " << c.F << ", P1 = " << c.P1;
+    EXPECT_EQ(found.last_loaded, kCatalogueSize);
   }
 }
 
+// A row carries the record's name, its typical mode and its connection.
+TEST(CatalogueSearch, RowsCarryThePictureValuesAndTheConnection) {
+  const SearchOutcome found = CatalogueSearch({0.4E9f, 3, {}});
+  ASSERT_EQ(found.row_count, 4);
+  const Scheme schemes[] = {Scheme::CommonEmitter, Scheme::CommonBase, Scheme::CommonEmitter,
+                            Scheme::CommonBase};
+  for (int i = 0; i < found.row_count; ++i) {
+    const SearchRow& row = found.rows()[static_cast<std::size_t>(i)];
+    const TransistorRecord& record = CatalogueRecord(row.record);
+    EXPECT_EQ(row.name, record.name);
+    EXPECT_EQ(row.F2, record.F2);
+    EXPECT_EQ(row.P3, record.P3);
+    EXPECT_EQ(row.K1, record.K1);
+    EXPECT_EQ(row.scheme, schemes[i]) << row.record;
+  }
+  EXPECT_EQ(SchemeLabel(Scheme::CommonBase), "O\x81");     // Latin O, Cyrillic Б
+  EXPECT_EQ(SchemeLabel(Scheme::CommonEmitter), "O\x9D");  // Latin O, Cyrillic Э
+}
+
+// The search leaves the screening of record 18 in the state, as its walk ends there.
+TEST(CatalogueSearch, LeavesTheScreeningOfTheLastRecord) {
+  const SearchOutcome found = CatalogueSearch({2E9f, 1, {}});
+  const TransistorRecord& last = CatalogueRecord(kCatalogueSize);
+  EXPECT_EQ(static_cast<float>(found.FR), static_cast<float>(2E9f / static_cast<long double>(last.F1)));
+  EXPECT_EQ(static_cast<float>(found.QB), 0.0f);
+  EXPECT_NEAR(found.KP, 3.5f * 1.5f * 1.5f, 1E-5f);
+}
+
+TEST(CatalogueSearch, StopsAtTheFirstFaultWithTheRowsBeforeIt) {
+  const SearchOutcome at_zero = CatalogueSearch({0, 1, {}});
+  ASSERT_TRUE(at_zero.fault);
+  EXPECT_EQ(at_zero.fault->number, kit::ErrorNumber::DivisionByZero);
+  EXPECT_EQ(at_zero.fault->step.view(), "SR03");
+  EXPECT_EQ(at_zero.last_loaded, 1);
+  EXPECT_EQ(at_zero.row_count, 0);
+
+  // A negative RL·γ1 left by a calculation: the radicand of QB is negative.
+  const SearchOutcome negative = CatalogueSearch({2E9f, 1, {kStartPi, -10, 0.4f}});
+  ASSERT_TRUE(negative.fault);
+  EXPECT_EQ(negative.fault->number, kit::ErrorNumber::IllegalFunctionCall);
+  EXPECT_EQ(negative.fault->step.view(), "SR04");
+  EXPECT_EQ(negative.last_loaded, 1);
+
+  // The same search succeeds afterwards: nothing is left pending.
+  EXPECT_FALSE(CatalogueSearch({2E9f, 1, {}}).fault);
+  EXPECT_EQ(CatalogueSearch({2E9f, 1, {}}).row_count, 2);
+}
+
 }  // namespace
+}  // namespace mwstage

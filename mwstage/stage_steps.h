@@ -1,49 +1,87 @@
-// The steps that the common-base and the common-emitter calculations share, each over the
-// run state. The callers name the place of each step with AtStep() before calling it.
+// The steps of the two stage calculations, over the working record of one calculation. The
+// calculations name the place of each step with kit::AtStep() before calling it. Internal to
+// the core: the public interface is core.h.
 #ifndef MWSTAGE_STAGE_STEPS_H_
 #define MWSTAGE_STAGE_STEPS_H_
 
+#include "console/formula.h"
+#include "mwstage/core.h"
+
+namespace mwstage {
+
+/// One calculation in progress: its inputs and the outcome it fills.
+struct StageWork {
+  /// Starts the outcome from the inputs: the parameter set and PI as the run holds them.
+  StageWork(const StageInputs& inputs, StageOutcome& outcome);
+
+  const kit::Single F;         ///< F, working frequency, Hz
+  const kit::Single P1;        ///< P1, required output power, W
+  const CarriedState carried;  ///< PI, RL and γ1 before the calculation
+  StageOutcome& out;           ///< the outcome being filled
+  TransistorParameters& t;     ///< the parameter set, as the calculation changes it
+  StageResults& r;             ///< the results
+  kit::Single& PI;             ///< the program's π, as the calculation leaves it
+  FaultPlace fault_place = FaultPlace::Calculation;  ///< where a fault now would belong
+  ReportLine report_line = ReportLine::OutputPower;  ///< the report line being computed
+
+  /// Adds a warning after those given so far.
+  void Warn(Warning warning);
+};
+
+/// The step code of a place named by kit::AtStep() (its first four characters).
+StepCode CodeOfStep(std::string_view place);
+
+/// Runs `calculation` over a fresh working record and then the report's values; a fault of
+/// either ends the run and is recorded in the outcome with its place on the screen.
+StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme,
+                            void (*calculation)(StageWork&));
+
 /// U3 = 0.7, whatever was typed for it.
-void CutOffVoltage();
+void CutOffVoltage(StageWork& w);
 
 /// RP, the parallel collector loss resistance.
-void LossResistance();
+void LossResistance(StageWork& w);
 
 /// D, raising U0 by whole volts while D < 0; false when U0 + 1 no longer changes U0, so
 /// that the raise would never end.
-bool AdjustSupplyVoltage();
+bool AdjustSupplyVoltage(StageWork& w);
 
 /// ξ, the regime stress.
-void RegimeStress();
+void RegimeStress(StageWork& w);
 
 /// UK, cut back to U1 - U0 above the permitted collector voltage, with its warning.
-void CollectorVoltage();
+void CollectorVoltage(StageWork& w);
 
 /// IL, RL, RE and IK.
-void CollectorCurrents();
+void CollectorCurrents(StageWork& w);
 
 /// SJ, RD and SE.
-void Transconductance();
+void Transconductance(StageWork& w);
 
 /// GA, GB and γ1.
-void HarmonicCoefficient();
+void HarmonicCoefficient(StageWork& w);
 
 /// G1, θ and cos θ.
-void CutOffAngle();
+void CutOffAngle(StageWork& w);
 
 /// UB, with the warning when |UB| exceeds U2.
-void BaseVoltage();
+void BaseVoltage(StageWork& w);
 
 /// AC1 = 1 + 2·π·F1·C1·RE·γ1, a part of the input impedance formulas (not stored).
-long double TotalCapacitanceFactor();
+long double TotalCapacitanceFactor(const StageWork& w);
 
 /// AC2 = 1 + 2·π·F1·C2·RE·γ1, a part of the input impedance formulas (not stored).
-long double ActiveCapacitanceFactor();
+long double ActiveCapacitanceFactor(const StageWork& w);
 
 /// KP, IK0, P0, η, PEX and PD, with the thermal warning.
-void EnergyBalance();
+void EnergyBalance(StageWork& w);
 
 /// RN and XN, the collector load.
-void CollectorLoad();
+void CollectorLoad(StageWork& w);
+
+/// The report's computed values (steps RP02 to RP21), in the order the report shows them.
+void ReportCalculation(StageWork& w);
+
+}  // namespace mwstage
 
 #endif  // MWSTAGE_STAGE_STEPS_H_
