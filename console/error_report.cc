@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "console/cp866.h"
 #include "console/encoding.h"
 #include "console/terminal.h"
 
@@ -26,7 +27,10 @@ void WriteStderr(std::string_view text) {
   }
 }
 
-/// The message with its control bytes as \xNN.
+/// The message with its control bytes as \xNN. Bytes quoted as they are in a UTF-8 build must
+/// also be UTF-8 that the terminal shows: a byte that is not part of a well-formed character
+/// is written as \xNN too, and so are the C1 controls (U+0080 to U+009F), which a UTF-8
+/// terminal may obey.
 std::string Escaped(std::string_view message, MessageBytes bytes) {
   std::string line;
   auto escape = [&line](unsigned char byte) {
@@ -35,18 +39,25 @@ std::string Escaped(std::string_view message, MessageBytes bytes) {
     line += "0123456789ABCDEF"[byte & 0x0F];
   };
   const bool utf8_quote = bytes == MessageBytes::AsTheyAre && TerminalIsUtf8();
-  for (std::size_t i = 0; i < message.size(); ++i) {
+  for (std::size_t i = 0; i < message.size();) {
     const auto byte = static_cast<unsigned char>(message[i]);
-    const unsigned char next =
-        i + 1 < message.size() ? static_cast<unsigned char>(message[i + 1]) : 0u;
     if (byte < 0x20 || byte == 0x7F) {
       escape(byte);
-    } else if (utf8_quote && byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      escape(byte);  // a C1 control (U+0080 to U+009F), which a UTF-8 terminal may obey
-      escape(next);
+      ++i;
+    } else if (byte < 0x80 || !utf8_quote) {
+      line += static_cast<char>(byte);
       ++i;
     } else {
-      line += static_cast<char>(byte);
+      std::size_t end = i;
+      const long code = DecodeUtf8(message, &end);
+      const bool shown = code > 0x9F;
+      for (; i < end; ++i) {
+        if (shown) {
+          line += message[i];
+        } else {
+          escape(static_cast<unsigned char>(message[i]));
+        }
+      }
     }
   }
   return line;

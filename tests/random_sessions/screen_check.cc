@@ -273,6 +273,16 @@ bool ScreenAsCp866(const std::string& terminal_bytes, std::string* cp866) {
   return Utf8ToCp866(terminal_bytes, cp866);
 }
 
+bool ErrorsAsCp866(const std::string& terminal_bytes, std::string* cp866) {
+  if (!TerminalIsUtf8()) return ScreenAsCp866(terminal_bytes, cp866);
+  // Text quoted from a file may hold any character, in CP866 or not; it must be UTF-8.
+  for (std::size_t at = 0; at < terminal_bytes.size();) {
+    if (DecodeUtf8(terminal_bytes, &at) < 0) return false;
+  }
+  *cp866 = FromTerminal(terminal_bytes);
+  return true;
+}
+
 std::vector<std::string> CheckRun(const Session& session, const RunResult& run) {
   Problems problems;
   if (!run.started || run.timed_out || !run.exited) {
@@ -287,7 +297,7 @@ std::vector<std::string> CheckRun(const Session& session, const RunResult& run) 
   if (!ScreenAsCp866(run.out, &screen)) {
     problems.Add("stdout is not CP866 text in the terminal's encoding");
   }
-  if (!ScreenAsCp866(run.err, &err)) problems.Add("stderr is not in the terminal's encoding");
+  if (!ErrorsAsCp866(run.err, &err)) problems.Add("stderr is not in the terminal's encoding");
   CheckScreen(session, screen, &problems);
   CheckErrors(session, err, run.status, &problems);
   CheckEnding(session, screen, run.status, &problems);

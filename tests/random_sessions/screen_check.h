@@ -18,6 +18,10 @@ std::vector<std::string> CheckRun(const Session& session, const RunResult& run);
 /// Whether a CP866 byte may stand in a program's own text.
 bool IsScreenByte(unsigned char byte);
 
+/// stderr as CP866 for the checks: in a UTF-8 build it must be UTF-8, and a character CP866
+/// lacks (quoted from a file) becomes "?"; false when it is not in the terminal's encoding.
+bool ErrorsAsCp866(const std::string& terminal_bytes, std::string* cp866);
+
 /// The run's stdout as CP866 (this build's terminal bytes converted back); nothing when
 /// they are not the terminal encoding of CP866 text.
 bool ScreenAsCp866(const std::string& terminal_bytes, std::string* cp866);
