@@ -21,7 +21,8 @@
 #include "console/number_display.h"
 #include "hfstage/catalogue.h"
 #include "hfstage/core.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace hfstage {
 namespace {

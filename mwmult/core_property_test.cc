@@ -15,7 +15,8 @@
 #include "console/encoding.h"
 #include "mwmult/core.h"
 #include "mwmult/number_fields.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace mwmult;
 using kit::operator""_cp866;

@@ -23,7 +23,8 @@
 #include "console/number_display.h"
 #include "mwstage/catalogue.h"
 #include "mwstage/core.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace mwstage {
 namespace {

@@ -1,54 +1,36 @@
 // End-to-end tests of the kit's entries: the real kit_probe program with bytes on stdin.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
-/// What a program run printed.
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-/// Runs kit_probe with `args` and `input` on stdin (a file), collecting stdout and stderr.
-Outcome Probe(const std::string& args, const std::string& input) {
-  char dir[] = "/tmp/kit_probe.XXXXXX";
-  EXPECT_NE(mkdtemp(dir), nullptr);
-  const std::string base(dir);
-  std::ofstream(base + "/in", std::ios::binary) << input;
-  const std::string command = std::string(KIT_PROBE) + " " + args + " <" + base + "/in >" + base +
-                              "/out 2>" + base + "/err";
-  const int status = std::system(command.c_str());
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  Outcome outcome{slurp(base + "/out"), slurp(base + "/err"), WEXITSTATUS(status)};
-  if (std::system(("rm -rf " + base).c_str()) != 0) {
-    std::fprintf(stderr, "cannot remove %s\n", base.c_str());
-  }
-  return outcome;
+/// Runs kit_probe in a fresh directory with the words of `args` as its arguments and `input`
+/// on stdin (a file), collecting stdout, stderr and the exit status.
+RunResult Probe(const std::string& args, const std::string& input) {
+  const ScratchDirectory dir;
+  RunRequest request = RequestFor(KIT_PROBE, dir.path(), input);
+  std::istringstream words(args);
+  for (std::string word; words >> word;) request.arguments.push_back(word);
+  const RunResult result = RunProgram(request);
+  EXPECT_TRUE(result.exited) << args << ": " << result.Ending();
+  return result;
 }
 
 TEST(KitEntry, EchoesEachLineAndEndsAtEndOfInput) {
-  const Outcome o = Probe("microwave", "  12.5  \n\n");
+  const RunResult o = Probe("microwave", "  12.5  \n\n");
   EXPECT_EQ(o.out, "?   12.5  \n 12.5 \n? \n 0 \n? \n");
   EXPECT_EQ(o.err, "kit_probe: end of input\n");
   EXPECT_EQ(o.status, 1);
 }
 
 TEST(KitEntry, RefusesMalformedNumbersAndAsksAgain) {
-  const Outcome o = Probe("microwave", "1,2\n1E99\n7\n");
+  const RunResult o = Probe("microwave", "1,2\n1E99\n7\n");
   EXPECT_EQ(o.out,
             "? 1,2\n\nRedo from start\n"
             "? 1E99\n\nOverflow\nRedo from start\n"
@@ -70,12 +52,12 @@ TEST(KitEntry, HandlesLineEndsAndOddBytes) {
 
 TEST(KitEntry, KeepsAt255CharactersOfALongLine) {
   const std::string digits(10000, '1');
-  const Outcome o = Probe("microwave", digits + "\n");
+  const RunResult o = Probe("microwave", digits + "\n");
   EXPECT_EQ(o.out, "? " + std::string(255, '1') + "\n\nOverflow\nRedo from start\n? \n");
 }
 
 TEST(KitEntry, HfEntriesNeverAskAgainForAMalformedLine) {
-  const Outcome o = Probe("hf", "abc\n12x\n&H10\n1\x08" "9\n");
+  const RunResult o = Probe("hf", "abc\n12x\n&H10\n1\x08" "9\n");
   EXPECT_EQ(o.out, "? abc\n 0 \n? 12x\n 12 \n? &H10\n 16 \n? 9\n 9 \n? \n");
   EXPECT_EQ(o.err, "kit_probe: end of input\n");
 }
@@ -87,7 +69,7 @@ TEST(KitEntry, TextEntriesFollowTheirProfile) {
 }
 
 TEST(KitEntry, ACommandRunAfterARawLineReadsTheRestOfStdin) {
-  const Outcome o = Probe("microwave shell", "first\nsecond\nthird\n");
+  const RunResult o = Probe("microwave shell", "first\nsecond\nthird\n");
   EXPECT_EQ(o.out, "first\nsecond\nthird\nstatus 0 \n");
   EXPECT_EQ(o.status, 0);
 }

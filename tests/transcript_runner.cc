@@ -32,7 +32,8 @@
 
 #include "console/cp866.h"
 #include "console/encoding.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace kit;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
 
 /// Position and value of the first control byte (below 32 or 127) other than a line end
 /// ("" when there is none).

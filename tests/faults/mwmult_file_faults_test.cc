@@ -12,7 +12,8 @@
 
 #include "console/cp866.h"
 #include "tests/faults/fault_checks.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace kit;
 

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "tests/faults/fault_checks.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

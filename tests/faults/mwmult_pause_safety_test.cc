@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/cp866.h"
 #include "console/encoding.h"
 #include "tests/faults/fault_checks.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace kit;
 
@@ -30,13 +29,6 @@ const std::string kGoodGroup =
 
 const std::string kPauseLine =
     "Pause - Please enter a blank line (to continue) or a DOS command.\n";
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Exists(const std::string& path) {
   struct stat status {};
@@ -101,7 +93,7 @@ TEST(MwmultPauseCommand, ReachesTheShellInTheTerminalsEncodingUnchanged) {
   const std::string command = "printf %s '" + text + "' > typed.txt";
   const RunResult run = RunProgram(RequestFor(MWMULT_PROGRAM, dir.path(), command + "\n\n"));
   EXPECT_TRUE(EndedWithStatus(run, 0)) << Escaped(run.err);
-  EXPECT_EQ(Escaped(Slurp(dir.File("typed.txt"))), Escaped(text));
+  EXPECT_EQ(Escaped(dir.Read("typed.txt")), Escaped(text));
   // The echo of the piped line shows the same bytes.
   EXPECT_NE(run.out.find(kPauseLine + command + "\n"), std::string::npos)
       << Escaped(run.out.substr(0, 400));
@@ -135,7 +127,7 @@ TEST(MwmultPauseCommand, AFileOnStdinIsReadInBlocksAndGivenBackToTheCommand) {
   const RunResult run = RunProgram(request);
   EXPECT_TRUE(EndedWithStatus(run, 0)) << run.Ending() << " after " << run.seconds << " s";
   EXPECT_TRUE(IsOneLineReport(run.err, "mwmult: ", "longer than 128"));
-  EXPECT_EQ(Slurp(dir.File("rest.txt")), "what the command reads\n");
+  EXPECT_EQ(dir.Read("rest.txt"), "what the command reads\n");
 }
 
 // Text quoted from the file in a report is the file's own bytes (in the UTF-8 build too, where
@@ -238,7 +230,7 @@ TEST(MwmultPauseCommand, ANonBlockingStdinIsWaitedFor) {
   const int status =
       RunWithLateNonBlockingInput(MWMULT_PROGRAM, dir.path(), "echo late > late.txt\n\n", &err);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << err;
-  EXPECT_EQ(Slurp(dir.File("late.txt")), "late\n");
+  EXPECT_EQ(dir.Read("late.txt"), "late\n");
 }
 
 // A read that fails (stdin opened on a folder gives EISDIR) is not the end of the input: the
@@ -257,7 +249,7 @@ TEST(MwmultPauseCommand, AReadErrorOnStdinIsReportedAsSuch) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << program << " " << status;
-    EXPECT_TRUE(IsOneLineReport(Slurp(dir.File("err.txt")), "mw",
+    EXPECT_TRUE(IsOneLineReport(dir.Read("err.txt"), "mw",
                                 "cannot read standard input: is a directory"))
         << program;
   }
@@ -283,7 +275,7 @@ TEST(MwmultFileFaults, ALargeFileUnderAMemoryLimitIsReadOrRefusedInOneLine) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  const std::string err = Slurp(dir.File("err.txt"));
+  const std::string err = dir.Read("err.txt");
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << err;
   if (WEXITSTATUS(status) == 0) {
     EXPECT_EQ(err, "");

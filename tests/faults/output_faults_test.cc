@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "tests/faults/fault_checks.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

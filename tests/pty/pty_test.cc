@@ -13,7 +13,7 @@
 #include <thread>
 #include <tuple>
 
-#include "tests/pty/pty_session.h"
+#include "tests/support/pty_session.h"
 
 namespace {
 

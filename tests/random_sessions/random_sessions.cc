@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "console/cp866.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/random_sessions/screen_check.h"
 #include "tests/random_sessions/sessions.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/random_sessions/sessions.h"
 
 /// Every rule the run breaks, one readable sentence each; empty when the run is fine.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/cp866.h"
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/random_sessions/typed_text.h"
 
 using namespace kit;

@@ -1,4 +1,4 @@
-#include "tests/faults/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -146,11 +143,11 @@ std::vector<std::string> ChildEnvironment(const RunRequest& request) {
 /// In the child between fork and exec: only async-signal-safe calls. Reports errno on
 /// `report` (close-on-exec) when anything fails.
 [[noreturn]] void BecomeProgram(const RunRequest& request, const Plumbing& p, int report,
-                                char* const argv[], char* const envp[]) {
+                                const char* path, char* const argv[], char* const envp[]) {
   const auto fail = [report]() { ChildFailed(report); };
   setpgid(0, 0);
   if (dup2(p.child_in, 0) < 0 || dup2(p.child_out, 1) < 0 || dup2(p.child_err, 2) < 0) fail();
-  if (chdir(request.directory.c_str()) != 0) fail();
+  if (!request.directory.empty() && chdir(request.directory.c_str()) != 0) fail();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -168,7 +165,7 @@ std::vector<std::string> ChildEnvironment(const RunRequest& request) {
       fail();
     }
   }
-  execve(request.program.c_str(), argv, envp);
+  execve(path, argv, envp);
   ChildFailed(report);
 }
 
@@ -265,10 +262,15 @@ void CloseAll(Plumbing* p) {
   }
 }
 
-/// Forks and executes the program; notes in `result` whether the exec succeeded.
+/// Forks and executes the program; notes in `result` whether the exec succeeded. A relative
+/// path of the program is taken from this process's working directory, not the run's.
 pid_t StartChild(const RunRequest& request, const Plumbing& p, RunResult* result) {
-  std::string program = request.program;
-  char* const argv[] = {program.data(), nullptr};
+  const std::string path = std::filesystem::absolute(request.program).string();
+  std::vector<std::string> words{request.program};
+  words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::vector<std::string> environment = ChildEnvironment(request);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -277,7 +279,7 @@ pid_t StartChild(const RunRequest& request, const Plumbing& p, RunResult* result
   MakePipe(report);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid == 0) BecomeProgram(request, p, report[1], argv, envp.data());
+  if (pid == 0) BecomeProgram(request, p, report[1], path.c_str(), argv.data(), envp.data());
   close(report[1]);
   result->started = ExecSucceeded(report[0]);
   close(report[0]);
@@ -352,26 +354,4 @@ std::string Escaped(std::string_view bytes) {
     }
   }
   return text;
-}
-
-ScratchDirectory::ScratchDirectory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/rfstage-run.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
-  }
-  chmod(pattern.c_str(), 0755);  // a run under another user id must reach its files
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchDirectory::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream file(File(name), std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) throw std::runtime_error("cannot write " + File(name));
 }

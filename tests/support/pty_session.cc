@@ -1,4 +1,4 @@
-#include "tests/pty/pty_session.h"
+#include "tests/support/pty_session.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -110,6 +110,20 @@ bool PtySession::ReadUntil(const std::string& text, int timeout_ms) {
   return true;
 }
 
+bool PtySession::ReadPast(const std::string& text, int timeout_ms) {
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    const std::size_t at = screen_.find(text, past_);
+    if (at != std::string::npos) {
+      past_ = at + text.size();
+      return true;
+    }
+    const int left = timeout_ms - MillisecondsSince(start);
+    if (left <= 0) return false;
+    ReadFor(left < 20 ? left : 20);
+  }
+}
+
 void PtySession::Type(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -173,13 +187,18 @@ bool CanonicalWithEcho(const struct termios& mode) {
   return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0;
 }
 
-bool AsOnANewTerminal(const struct termios& mode) {
-  int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+struct termios NewTerminalMode() {
   struct termios fresh {};
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return fresh;
   tcgetattr(slave, &fresh);
   close(slave);
   close(master);
+  return fresh;
+}
+
+bool AsOnANewTerminal(const struct termios& mode) {
+  const struct termios fresh = NewTerminalMode();
   return CanonicalWithEcho(mode) && mode.c_lflag == fresh.c_lflag && mode.c_iflag == fresh.c_iflag &&
          mode.c_oflag == fresh.c_oflag && mode.c_cflag == fresh.c_cflag &&
          mode.c_cc[VMIN] == fresh.c_cc[VMIN] && mode.c_cc[VTIME] == fresh.c_cc[VTIME];

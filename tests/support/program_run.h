@@ -1,9 +1,9 @@
-// Runs a real program as a child process the way a script would: chosen bytes (a file or a
-// pipe) or an endless stream on stdin, stdout to a file, /dev/full or a pipe that is closed
-// early, a time limit, and optionally another user id and resource limits. Shared by the
-// transcript runner, the fault tests, the random-session driver and the core property tests.
-#ifndef TESTS_FAULTS_PROGRAM_RUN_H_
-#define TESTS_FAULTS_PROGRAM_RUN_H_
+// Runs a real program as a child process the way a script would: its command-line arguments,
+// chosen bytes (a file or a pipe) or an endless stream on stdin, stdout to a file, /dev/full
+// or a pipe that is closed early, a time limit, and optionally another user id and resource
+// limits. Shared by every test that runs a finished program without a terminal.
+#ifndef TESTS_SUPPORT_PROGRAM_RUN_H_
+#define TESTS_SUPPORT_PROGRAM_RUN_H_
 
 #include <sys/types.h>
 
@@ -36,8 +36,9 @@ enum class BrokenPipeSignal {
 
 /// Everything about one run.
 struct RunRequest {
-  std::string program;       ///< path of the executable
-  std::string directory;     ///< working directory of the run
+  std::string program;                 ///< the executable (relative to the caller's directory)
+  std::vector<std::string> arguments;  ///< argv[1] onwards; argv[0] is `program` as given
+  std::string directory;     ///< working directory of the run (empty: the caller's)
   std::string input;         ///< bytes on stdin (a file) ...
   std::string endless_line;  ///< ... or, when not empty, input then this line for ever (a pipe)
   InputFrom input_from = InputFrom::File;   ///< a file, or a pipe (always, with an endless line)
@@ -77,26 +78,4 @@ RunResult RunProgram(const RunRequest& request);
 /// The bytes shown readably: printable ASCII as it is, everything else as \xNN (\n as \n).
 std::string Escaped(std::string_view bytes);
 
-/// A fresh directory under $TMPDIR (or /tmp), readable by every user, removed with its
-/// contents when the object goes.
-class ScratchDirectory {
- public:
-  /// Creates the directory; throws std::runtime_error when it cannot.
-  ScratchDirectory();
-  /// Removes the directory and everything in it.
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  /// The directory's path.
-  const std::string& path() const { return path_; }
-  /// The path of `name` inside the directory.
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  /// Writes `bytes` to the file `name` inside the directory.
-  void Write(const std::string& name, const std::string& bytes) const;
-
- private:
-  std::string path_;
-};
-
-#endif  // TESTS_FAULTS_PROGRAM_RUN_H_
+#endif  // TESTS_SUPPORT_PROGRAM_RUN_H_

@@ -1,11 +1,12 @@
 // A program run on a pseudo-terminal, driven from the test: keys typed into the master,
 // the screen read back from it, the terminal's mode read from it while and after it runs.
-#ifndef TESTS_PTY_PTY_SESSION_H_
-#define TESTS_PTY_PTY_SESSION_H_
+#ifndef TESTS_SUPPORT_PTY_SESSION_H_
+#define TESTS_SUPPORT_PTY_SESSION_H_
 
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
+  /// Whether the terminal was made and the child created (not yet whether it executed).
+  bool Started() const { return pid_ > 0 && master_ >= 0; }
   /// Reads the screen until it holds `text`; false after `timeout_ms`.
   bool ReadUntil(const std::string& text, int timeout_ms = 5000);
+  /// Reads the screen until `text` appears after the place where the last ReadPast found its
+  /// text (at first, the start), and moves that place past it; false after `timeout_ms`.
+  bool ReadPast(const std::string& text, int timeout_ms = 5000);
   /// Types bytes on the keyboard.
   void Type(const std::string& bytes);
   /// Reads the screen for `ms` milliseconds (the program keeps running).
@@ -61,7 +67,11 @@ class PtySession {
   int status_ = -1;
   std::string screen_;
   std::string piped_;
+  std::size_t past_ = 0;  // where the next ReadPast starts looking
 };
+
+/// The mode a new pseudo-terminal starts with.
+struct termios NewTerminalMode();
 
 /// Whether the mode has line mode and echo on, as a shell leaves it.
 bool CanonicalWithEcho(const struct termios& mode);
@@ -70,4 +80,4 @@ bool CanonicalWithEcho(const struct termios& mode);
 /// every flag, and the key-mode counts VMIN and VTIME as they were).
 bool AsOnANewTerminal(const struct termios& mode);
 
-#endif  // TESTS_PTY_PTY_SESSION_H_
+#endif  // TESTS_SUPPORT_PTY_SESSION_H_
