@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 1 && args[0] != "--prepare") return Floor(argv[1], false);
   if (args.size() == 2 && args[0] == "--exact") return Floor(argv[2], true);
-  Fail("usage: bench_floor --prepare PROMPT RECORDED_SCREEN TYPED_LINES SCRIPT\n"
-       "       bench_floor [--exact] SCRIPT < TYPED_LINES");
+  Fail(
+      "usage: bench_floor --prepare PROMPT RECORDED_SCREEN TYPED_LINES SCRIPT\n"
+      "       bench_floor [--exact] SCRIPT < TYPED_LINES");
 }

@@ -62,10 +62,11 @@ std::string HelpText(const ProgramUsage& usage) {
   const std::string name(usage.name);
   std::string text = "Usage: " + name + "\n  or:  " + name + " --help | --version\n\n";
   text += usage.summary;
-  text += "\nThe dialogue is in Russian on an 80-column console: every answer is typed\n"
-          "at its question, and the program takes no arguments besides these two:\n\n"
-          "  --help     show this help and exit\n"
-          "  --version  show the version and exit\n\n";
+  text +=
+      "\nThe dialogue is in Russian on an 80-column console: every answer is typed\n"
+      "at its question, and the program takes no arguments besides these two:\n\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n\n";
   text += kEncodingNote;
   text += "The manual: man " + name + "\n";
   return text;
@@ -96,8 +97,8 @@ std::string RefusalText(const ProgramUsage& usage, std::span<const std::string_v
 }
 
 CommandLineStatus AnswerCommandLine(const ProgramUsage& usage,
-                                    std::span<const std::string_view> arguments,
-                                    std::FILE* out, std::FILE* err) {
+                                    std::span<const std::string_view> arguments, std::FILE* out,
+                                    std::FILE* err) {
   std::string answer;
   switch (ClassifyArguments(arguments)) {
     case CommandLineRequest::ShowHelp: answer = HelpText(usage); break;

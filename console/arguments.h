@@ -12,8 +12,9 @@ namespace kit {
 
 /// What a program tells about itself in its --help and --version answers.
 struct ProgramUsage {
-  std::string_view name;     ///< the command, such as "mwstage"
-  std::string_view summary;  ///< what the program computes: lines below 80 columns, no final line end
+  std::string_view name;  ///< the command, such as "mwstage"
+  std::string_view
+      summary;  ///< what the program computes: lines below 80 columns, no final line end
 };
 
 /// What the command line asks for.
@@ -49,8 +50,8 @@ std::string RefusalText(const ProgramUsage& usage, std::span<const std::string_v
 /// Answers the request of a command line that does not run the dialogue on the given
 /// streams and returns the exit status; the streams are flushed and checked for errors.
 CommandLineStatus AnswerCommandLine(const ProgramUsage& usage,
-                                    std::span<const std::string_view> arguments,
-                                    std::FILE* out, std::FILE* err);
+                                    std::span<const std::string_view> arguments, std::FILE* out,
+                                    std::FILE* err);
 
 /// Called first in main(): returns when there are no arguments; otherwise answers --help,
 /// --version or a wrong argument on stdout/stderr and ends the process with its status.

@@ -17,6 +17,7 @@ struct ClassifyCase {
 };
 
 TEST(ClassifyArguments, OnlyOneHelpOrVersionIsAnswered) {
+  // clang-format off
   const ClassifyCase cases[] = {
       {{}, CommandLineRequest::RunDialogue},
       {{"--help"}, CommandLineRequest::ShowHelp},
@@ -30,6 +31,7 @@ TEST(ClassifyArguments, OnlyOneHelpOrVersionIsAnswered) {
       {{"--version", "x"}, CommandLineRequest::Refuse},
       {{"INPUTP.PAR"}, CommandLineRequest::Refuse},
   };
+  // clang-format on
   for (const ClassifyCase& c : cases) {
     EXPECT_EQ(ClassifyArguments(c.arguments), c.expected)
         << "arguments: " << (c.arguments.empty() ? "(none)" : std::string(c.arguments[0]));
@@ -41,6 +43,7 @@ TEST(RefusalText, NamesTheFirstArgumentOnOneLine) {
     std::vector<std::string_view> arguments;
     std::string expected;
   };
+  // clang-format off
   const Case cases[] = {
       {{"--frequency=4E8"},
        "mwstage: unknown option '--frequency=4E8' (mwstage --help tells more)\n"},
@@ -48,6 +51,7 @@ TEST(RefusalText, NamesTheFirstArgumentOnOneLine) {
       {{"a\nb\x1b\x7f"},
        "mwstage: takes no arguments, not 'a\\x0Ab\\x1B\\x7F' (mwstage --help tells more)\n"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(RefusalText(kUsage, c.arguments), c.expected);
 }
 

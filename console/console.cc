@@ -106,7 +106,8 @@ void PrintPicture(std::string_view picture, std::initializer_list<float> numbers
 float InputNumber() {
   for (;;) {
     const std::string line = EntryLine();
-    const NumberEntry entry = HighFrequency() ? ReadHighFrequencyNumber(line) : ReadMicrowaveNumber(line);
+    const NumberEntry entry =
+        HighFrequency() ? ReadHighFrequencyNumber(line) : ReadMicrowaveNumber(line);
     ClearFaults();
     if (entry.verdict == NumberVerdict::Accepted) return entry.value;
     Refuse(entry.verdict == NumberVerdict::Overflow);
@@ -170,7 +171,8 @@ int RunShellCommand(const std::string& command) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction interrupt_before {}, quit_before {};
+  struct sigaction interrupt_before {
+  }, quit_before{};
   sigaction(SIGINT, &ignore, &interrupt_before);
   sigaction(SIGQUIT, &ignore, &quit_before);
   sigset_t child_signal, mask_before;
@@ -200,7 +202,8 @@ int RunShellCommand(const std::string& command) {
   sigaction(SIGQUIT, &quit_before, nullptr);
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
   if (refused != 0) {
-    ReportError(std::string("the command was not run: cannot start /bin/sh: ") + std::strerror(refused));
+    ReportError(std::string("the command was not run: cannot start /bin/sh: ") +
+                std::strerror(refused));
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -26,15 +26,15 @@ enum class Ending {
 
 /// The two behaviours of the kit: the microwave programs' and the HF program's.
 enum class Profile {
-  Microwave,     ///< clears the screen, 7-digit numbers, entries that ask again
-  HighFrequency, ///< never clears, 16-digit numbers, line editor, lenient entries
+  Microwave,      ///< clears the screen, 7-digit numbers, entries that ask again
+  HighFrequency,  ///< never clears, 16-digit numbers, line editor, lenient entries
 };
 
 /// Exit statuses of the programs.
 enum class ExitStatus : int {
-  Success = 0,       ///< normal end
-  Failure = 1,       ///< end of input; an input, file or mathematical error of mwmult
-  FatalDisplay = 255 ///< after the fatal error display
+  Success = 0,        ///< normal end
+  Failure = 1,        ///< end of input; an input, file or mathematical error of mwmult
+  FatalDisplay = 255  ///< after the fatal error display
 };
 
 /// Who is talking: set once by main() before any other kit call.

@@ -22,8 +22,12 @@ TEST(Cp866, ConvertsEveryCyrillicLetterAtCompileTime) {
 
 TEST(Cp866, KeepsAsciiAndTellsLatinFromCyrillic) {
   EXPECT_EQ("F1= A"_cp866, "F1= A");
-  EXPECT_EQ("АA"_cp866, "\x80" "A");
-  EXPECT_EQ("2Т909А"_cp866, "2\x92" "909\x80");
+  EXPECT_EQ("АA"_cp866,
+            "\x80"
+            "A");
+  EXPECT_EQ("2Т909А"_cp866,
+            "2\x92"
+            "909\x80");
   EXPECT_EQ(""_cp866, "");
 }
 

@@ -12,8 +12,8 @@ namespace kit {
 /// A decimal number 0.DIGITS × 10^exponent with its sign.
 struct DecimalDigits {
   bool negative = false;  ///< the sign of the number (false for +0 and for zero results)
-  std::string digits;     ///< significant digits '0'..'9': no leading or trailing zeros; empty for 0
-  int exponent = 0;       ///< |x| = 0.d1d2d3... × 10^exponent, so 0.1 ≤ |x| / 10^exponent < 1
+  std::string digits;  ///< significant digits '0'..'9': no leading or trailing zeros; empty for 0
+  int exponent = 0;    ///< |x| = 0.d1d2d3... × 10^exponent, so 0.1 ≤ |x| / 10^exponent < 1
 };
 
 /// How a digit string exactly halfway between two roundings is rounded.

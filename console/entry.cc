@@ -38,7 +38,8 @@ std::size_t DecimalLength(std::string_view text, bool* exponent_complete) {
   }
   if (!digits) return 0;
   *exponent_complete = true;
-  if (end < text.size() && (text[end] == 'E' || text[end] == 'e' || text[end] == 'D' || text[end] == 'd')) {
+  if (end < text.size() &&
+      (text[end] == 'E' || text[end] == 'e' || text[end] == 'D' || text[end] == 'd')) {
     std::size_t at_exp = end + 1;
     if (at_exp < text.size() && (text[at_exp] == '+' || text[at_exp] == '-')) ++at_exp;
     const std::size_t exp_end = SkipDigits(text, at_exp);
@@ -72,14 +73,19 @@ NumberEntry ConvertPrefixed(std::string_view text) {
   std::string bits;
   for (std::size_t at = 2; at < text.size(); ++at) {
     const char c = text[at];
-    const int digit = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+    const int digit = IsDigit(c)               ? c - '0'
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                               : 99;
     if (digit >= base) break;
-    for (int bit = bits_per_digit - 1; bit >= 0; --bit) bits.push_back((digit >> bit) & 1 ? '1' : '0');
+    for (int bit = bits_per_digit - 1; bit >= 0; --bit)
+      bits.push_back((digit >> bit) & 1 ? '1' : '0');
   }
   bits.insert(0, (4 - bits.size() % 4) % 4, '0');
   std::string literal = "0x0";
   for (std::size_t at = 0; at < bits.size(); at += 4) {
-    const int nibble = (bits[at] - '0') * 8 + (bits[at + 1] - '0') * 4 + (bits[at + 2] - '0') * 2 + (bits[at + 3] - '0');
+    const int nibble = (bits[at] - '0') * 8 + (bits[at + 1] - '0') * 4 + (bits[at + 2] - '0') * 2 +
+                       (bits[at + 3] - '0');
     literal.push_back("0123456789ABCDEF"[nibble]);
   }
   literal += "p0";

@@ -19,6 +19,7 @@ constexpr NumberVerdict kRefused = NumberVerdict::Refused;
 constexpr NumberVerdict kOverflow = NumberVerdict::Overflow;
 
 TEST(ReadMicrowaveNumber, TakesOneDecimalNumberAndNothingElse) {
+  // clang-format off
   const NumberCase cases[] = {
       {"  12.5  ", kOk, 12.5f},   {"", kOk, 0.0f},          {"   ", kOk, 0.0f},
       {"\t2E9\t", kOk, 2e9f},     {"1D3", kOk, 1000.0f},    {"-.5", kOk, -0.5f},
@@ -29,6 +30,7 @@ TEST(ReadMicrowaveNumber, TakesOneDecimalNumberAndNothingElse) {
       {std::string("1\0", 2), kRefused, 0},
       {"1E99", kOverflow, 0},     {"-1E39", kOverflow, 0},  {"3.4028235E38", kOk, 3.4028235e38f},
   };
+  // clang-format on
   for (const NumberCase& c : cases) {
     const NumberEntry entry = ReadMicrowaveNumber(c.line);
     EXPECT_EQ(entry.verdict, c.verdict) << "[" << c.line << "]";
@@ -45,6 +47,7 @@ TEST(ReadMicrowaveNumber, RoundsALongMantissaOnceToTheNearestSingle) {
 }
 
 TEST(ReadHighFrequencyNumber, TakesTheFirstItemAndIgnoresTheRest) {
+  // clang-format off
   const NumberCase cases[] = {
       {"abc", kOk, 0.0f},   {"", kOk, 0.0f},       {"12x", kOk, 12.0f},
       {"&H10", kOk, 16.0f}, {"&hff", kOk, 255.0f}, {"&O17", kOk, 15.0f},
@@ -52,6 +55,7 @@ TEST(ReadHighFrequencyNumber, TakesTheFirstItemAndIgnoresTheRest) {
       {"1E", kOk, 1.0f},    {"1D2", kOk, 100.0f},  {"&H", kOk, 0.0f},
       {"&X12", kOk, 0.0f},  {"1E99", kOverflow, 0}, {".5.5", kOk, 0.5f},
   };
+  // clang-format on
   for (const NumberCase& c : cases) {
     const NumberEntry entry = ReadHighFrequencyNumber(c.line);
     EXPECT_EQ(entry.verdict, c.verdict) << "[" << c.line << "]";

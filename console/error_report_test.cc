@@ -1,7 +1,6 @@
 #include "console/error_report.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -39,7 +38,9 @@ TEST(ErrorReport, ControlBytesAreWrittenAsHexInEveryBuild) {
 // stays UTF-8 the terminal shows; in a CP866 build every byte above 0x7F is a character.
 TEST(ErrorReport, QuotedBytesStayAsTheyAreWhereTheTerminalShowsThem) {
   const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8";  // "При" in UTF-8
-  const std::string stray = "30000\x83" "00";
+  const std::string stray =
+      "30000\x83"
+      "00";
   const std::string c1 = "x\xC2\x9By";
   const std::string cut = "z\xD0";
   if (TerminalIsUtf8()) {

@@ -60,12 +60,12 @@ class Single {
 /// Operand types a formula may contain.
 template <class T>
 concept FormulaOperand = std::same_as<T, Single> || std::same_as<T, float> ||
-                         std::same_as<T, long double> || std::same_as<T, int>;
+    std::same_as<T, long double> || std::same_as<T, int>;
 
 /// A formula operation with at least one Single among its operands.
 template <class A, class B>
-concept SingleOperation =
-    FormulaOperand<A> && FormulaOperand<B> && (std::same_as<A, Single> || std::same_as<B, Single>);
+concept SingleOperation = FormulaOperand<A> && FormulaOperand<B> &&
+    (std::same_as<A, Single> || std::same_as<B, Single>);
 
 /// The extended-precision value of an operand.
 template <FormulaOperand T>
@@ -78,16 +78,20 @@ constexpr long double Extended(T x) {
 }
 
 /// a + b in extended precision.
-template <class A, class B> requires SingleOperation<A, B>
+template <class A, class B>
+requires SingleOperation<A, B>
 constexpr long double operator+(A a, B b) { return Extended(a) + Extended(b); }
 /// a - b in extended precision.
-template <class A, class B> requires SingleOperation<A, B>
+template <class A, class B>
+requires SingleOperation<A, B>
 constexpr long double operator-(A a, B b) { return Extended(a) - Extended(b); }
 /// a * b in extended precision.
-template <class A, class B> requires SingleOperation<A, B>
+template <class A, class B>
+requires SingleOperation<A, B>
 constexpr long double operator*(A a, B b) { return Extended(a) * Extended(b); }
 /// a / b in extended precision (a zero divisor is caught when the result is stored).
-template <class A, class B> requires SingleOperation<A, B>
+template <class A, class B>
+requires SingleOperation<A, B>
 constexpr long double operator/(A a, B b) { return Extended(a) / Extended(b); }
 /// -a in extended precision.
 constexpr long double operator-(Single a) { return -Extended(a); }

@@ -1,7 +1,6 @@
 #include "console/formula.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -30,15 +29,15 @@ TEST(Single, ConstantsAreSinglesOfTheirDecimal) {
 }
 
 // A fault is thrown by the statement with its error number and the step named before it.
-#define EXPECT_FAULT(statement, expected)                      \
-  do {                                                         \
-    try {                                                      \
-      statement;                                               \
-      ADD_FAILURE() << #statement " raised no fault";          \
-    } catch (const ArithmeticFault& fault) {                   \
-      EXPECT_EQ(fault.number, expected) << #statement;         \
-      EXPECT_EQ(fault.step, "T1") << #statement;               \
-    }                                                          \
+#define EXPECT_FAULT(statement, expected)              \
+  do {                                                 \
+    try {                                              \
+      statement;                                       \
+      ADD_FAILURE() << #statement " raised no fault";  \
+    } catch (const ArithmeticFault& fault) {           \
+      EXPECT_EQ(fault.number, expected) << #statement; \
+      EXPECT_EQ(fault.step, "T1") << #statement;       \
+    }                                                  \
   } while (false)
 
 // Values the compiler cannot see, so that every formula is computed when the program runs.

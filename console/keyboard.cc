@@ -39,7 +39,9 @@ bool g_stdin_seekable = false;
 
 /// Waits until stdin has data (a non-blocking stdin whose data comes late).
 void WaitForInput() {
-  struct pollfd ready {STDIN_FILENO, POLLIN, 0};
+  struct pollfd ready {
+    STDIN_FILENO, POLLIN, 0
+  };
   while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
   }
 }
@@ -50,7 +52,9 @@ int NextByte(int wait_ms = -1, bool interruptible = false) {
   if (g_input_at == g_input_size) {
     if (g_input_ended) return kEndOfInput;
     if (wait_ms >= 0) {
-      struct pollfd ready {STDIN_FILENO, POLLIN, 0};
+      struct pollfd ready {
+        STDIN_FILENO, POLLIN, 0
+      };
       if (poll(&ready, 1, wait_ms) == 0) return kNoKeyYet;
     }
     const std::size_t size = g_read_exactly && !g_stdin_seekable ? 1 : sizeof g_input;

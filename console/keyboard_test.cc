@@ -14,6 +14,7 @@ struct EditCase {
 };
 
 TEST(EditLine, PlainLinesDropControlsAndApplyBackspace) {
+  // clang-format off
   const EditCase cases[] = {
       {"12.5", "12.5"},
       {"12\x08" "3", "13"},
@@ -23,11 +24,13 @@ TEST(EditLine, PlainLinesDropControlsAndApplyBackspace) {
       {"\x1b[Dx", "[Dx"},
       {"\x92\x80", "\x92\x80"},  // CP866 letters stay
   };
+  // clang-format on
   for (const EditCase& c : cases) EXPECT_EQ(EditLine(c.bytes, LineEditing::Plain, 255), c.line);
   EXPECT_EQ(EditLine(std::string(10000, '7'), LineEditing::Plain, 255), std::string(255, '7'));
 }
 
 TEST(EditLine, TheHfEditorAppliesItsKeys) {
+  // clang-format off
   const EditCase cases[] = {
       {"12x", "12x"},
       {"12\x08" "3", "13"},
@@ -40,8 +43,11 @@ TEST(EditLine, TheHfEditorAppliesItsKeys) {
       {"a\tb", "ab"},
       {"\x1b", ""},
   };
-  for (const EditCase& c : cases) EXPECT_EQ(EditLine(c.bytes, LineEditing::Editor, 255), c.line) << c.bytes;
-  EXPECT_EQ(EditLine(std::string(300, 'x') + "\x08", LineEditing::Editor, 255), std::string(254, 'x'));
+  // clang-format on
+  for (const EditCase& c : cases)
+    EXPECT_EQ(EditLine(c.bytes, LineEditing::Editor, 255), c.line) << c.bytes;
+  EXPECT_EQ(EditLine(std::string(300, 'x') + "\x08", LineEditing::Editor, 255),
+            std::string(254, 'x'));
 }
 
 }  // namespace

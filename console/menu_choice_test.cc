@@ -1,7 +1,6 @@
 #include "console/menu_choice.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <optional>
@@ -18,6 +17,7 @@ struct ChoiceCase {
 };
 
 // Halves go to the even neighbour; 0 and 6..255 fall through; below 0 or above 255 nothing.
+// clang-format off
 constexpr ChoiceCase kMicrowaveCases[] = {
     {1.0f, 1, 1},        {2.0f, 2, 2},        {3.0f, 3, 3},
     {4.0f, 4, 4},        {5.0f, 1, 5},        {6.0f, 1, 4},
@@ -30,8 +30,10 @@ constexpr ChoiceCase kMicrowaveCases[] = {
     {256.0f, std::nullopt, std::nullopt},     {40000.0f, std::nullopt, std::nullopt},
     {1e30f, std::nullopt, std::nullopt},      {-1e30f, std::nullopt, std::nullopt},
 };
+// clang-format on
 
 // The same rule over a 16-bit range: negative numbers fall through as well.
+// clang-format off
 constexpr ChoiceCase kHighFrequencyCases[] = {
     {1.0f, 1, 1},       {2.0f, 2, 2},          {3.0f, 3, 3},        {4.0f, 4, 4},
     {5.0f, 1, 5},       {0.0f, 1, 4},          {-3.0f, 1, 4},       {7.0f, 1, 4},
@@ -41,6 +43,7 @@ constexpr ChoiceCase kHighFrequencyCases[] = {
     {-32768.5f, 1, 4},  {32767.5f, {}, {}},    {32768.0f, {}, {}},  {-32769.0f, {}, {}},
     {1e30f, {}, {}},    {-1e30f, {}, {}},
 };
+// clang-format on
 
 TEST(MenuOption, FollowsTheChoiceRuleOfEachRange) {
   for (const ChoiceCase& c : kMicrowaveCases) {

@@ -143,7 +143,8 @@ std::string PictureDisplay(std::string_view picture, std::initializer_list<float
   std::string out;
   std::size_t at = 0;
   bool has_field = false;
-  for (std::size_t i = 0; i < picture.size(); ++i) has_field = has_field || FieldStartsAt(picture, i);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    has_field = has_field || FieldStartsAt(picture, i);
   if (!has_field) return std::string(picture);
   for (float x : numbers) {
     if (at >= picture.size()) at = 0;

@@ -14,6 +14,7 @@ struct DisplayCase {
 };
 
 TEST(MicrowaveDisplay, ShowsEveryFormOfTheFreeDisplay) {
+  // clang-format off
   const DisplayCase cases[] = {
       {5e8f, " 5E+08 "},          {28.0f, " 28 "},
       {0.5f, " .5 "},             {-3.2f, "-3.2 "},
@@ -28,6 +29,7 @@ TEST(MicrowaveDisplay, ShowsEveryFormOfTheFreeDisplay) {
       {65e-12f, " 6.5E-11 "},     {1e6f, " 1000000 "},
       {3.4028235e38f, " 3.402823E+38 "}, {1.4e-45f, " 1.401298E-45 "},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(MicrowaveDisplay(c.x), c.shown) << c.x;
 }
 
@@ -41,6 +43,7 @@ TEST(MicrowaveDisplay, RoundsExactHalvesAwayFromZero) {
 }
 
 TEST(HighFrequencyDisplay, ShowsTheExactStoredValue) {
+  // clang-format off
   const DisplayCase cases[] = {
       {2e8f, " 200000000 "},
       {0.5f, " .5 "},
@@ -55,6 +58,7 @@ TEST(HighFrequencyDisplay, ShowsTheExactStoredValue) {
       {3.14159012f, " 3.141590118408203 "},
       {-2.5e-12f, "-2.499999990010493E-012 "},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(HighFrequencyDisplay(c.x), c.shown) << c.x;
 }
 
@@ -68,21 +72,25 @@ TEST(HighFrequencyDisplay, RoundsHalvesToEvenAtSixteenDigits) {
 }
 
 TEST(PictureDisplay, FixedFieldRoundsPadsAndOverflows) {
+  // clang-format off
   const DisplayCase cases[] = {
       {40.0f, "40.0"},  {3.0f, " 3.0"},    {0.7f, " 0.7"},      {0.25f, " 0.3"},
       {99.96f, "%100.0"}, {0.5f, " 0.5"},  {-0.5f, "-0.5"},     {0.04f, " 0.0"},
       {123.4f, "%123.4"}, {-9.96f, "%-10.0"}, {99999.0f, "%99999.0"},
       {123456.0f, "%123456.0"}, {1234567.0f, "% 1.2E+06"}, {0.05f, " 0.1"}, {0.15f, " 0.2"},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(PictureDisplay("##.#", {c.x}), c.shown) << c.x;
 }
 
 TEST(PictureDisplay, ExponentFieldKeepsTwoSignificantDigits) {
+  // clang-format off
   const DisplayCase cases[] = {
       {5e8f, " 5.0E+08"},  {1.5e8f, " 1.5E+08"}, {4e9f, " 4.0E+09"},
       {0.4e9f, " 4.0E+08"}, {1.25e9f, " 1.3E+09"}, {-5e8f, "-5.0E+08"},
       {0.0f, " 0.0E+00"},  {9.96e9f, " 1.0E+10"},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(PictureDisplay("##.#^^^^", {c.x}), c.shown) << c.x;
 }
 

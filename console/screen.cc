@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/error_report.h"
 #include "console/encoding.h"
+#include "console/error_report.h"
 
 namespace kit {
 

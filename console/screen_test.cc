@@ -1,7 +1,6 @@
 #include "console/screen.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>

@@ -16,21 +16,23 @@ namespace {
 // installed or is a sig_atomic_t; the handlers call only async-signal-safe functions.
 struct termios g_saved_mode;
 struct termios g_key_mode;
-volatile sig_atomic_t g_saved = 0;           // the mode of the start is known
-volatile sig_atomic_t g_in_key_mode = 0;     // the terminal is in key mode now
-volatile sig_atomic_t g_ever_changed = 0;    // key mode was entered at least once
-volatile sig_atomic_t g_ending = 0;          // the final restore has begun: no retaking
+volatile sig_atomic_t g_saved = 0;         // the mode of the start is known
+volatile sig_atomic_t g_in_key_mode = 0;   // the terminal is in key mode now
+volatile sig_atomic_t g_ever_changed = 0;  // key mode was entered at least once
+volatile sig_atomic_t g_ending = 0;        // the final restore has begun: no retaking
 volatile sig_atomic_t g_continued_in_key_mode = 0;
 
 /// The dispositions the signals had before the kit took them, by signal number.
 struct sigaction g_previous[NSIG];
 
 /// The signals other than the real-time ones whose default action ends the process.
+// clang-format off
 constexpr int kEndingSignals[] = {
     SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
     SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
     SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,    SIGSYS,
 };
+// clang-format on
 
 // A stack for the handlers, so that a stack overflow (SIGSEGV) still restores the terminal.
 alignas(16) char g_handler_stack[1 << 16];
@@ -130,9 +132,9 @@ void Take(int number, void (*handler)(int), bool keep_ttou_open) {
 
 /// Gives the handlers a stack of their own unless one is set up already (a sanitizer's).
 void SetUpHandlerStack() {
-  stack_t current {};
+  stack_t current{};
   if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
-  stack_t own {};
+  stack_t own{};
   own.ss_sp = g_handler_stack;
   own.ss_size = sizeof g_handler_stack;
   sigaltstack(&own, nullptr);
@@ -205,7 +207,9 @@ void WaitForKeyPress() {
   // Key mode first, so that keys typed during the moment are not echoed before they are
   // dropped.
   EnterKeyMode();
-  struct timespec moment {0, 500'000'000};
+  struct timespec moment {
+    0, 500'000'000
+  };
   while (nanosleep(&moment, &moment) < 0 && errno == EINTR) {
   }
   tcflush(STDIN_FILENO, TCIFLUSH);

@@ -20,12 +20,13 @@ NumberEntry Rounded(const std::string& decimal) { return ExpectedMicrowaveNumber
 bool SameReading(const NumberEntry& a, const NumberEntry& b) {
   if (a.verdict != b.verdict) return false;
   if (a.verdict != NumberVerdict::Accepted) return true;
-  return a.value == b.value &&
-         (a.value == 0.0f || std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value));
+  return a.value == b.value && (a.value == 0.0f || std::bit_cast<std::uint32_t>(a.value) ==
+                                                       std::bit_cast<std::uint32_t>(b.value));
 }
 
 std::string PatternText(std::uint32_t bits) {
   char text[48];
-  std::snprintf(text, sizeof text, "0x%08X (%.9g)", bits, static_cast<double>(std::bit_cast<float>(bits)));
+  std::snprintf(text, sizeof text, "0x%08X (%.9g)", bits,
+                static_cast<double>(std::bit_cast<float>(bits)));
   return text;
 }

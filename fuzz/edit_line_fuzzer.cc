@@ -14,7 +14,8 @@ namespace {
 /// Whether every character of the line may stand in it under the mode.
 bool CharactersAllowed(const std::string& line, LineEditing editing) {
   for (unsigned char c : line) {
-    const bool ok = editing == LineEditing::Editor ? c >= 32 && c <= 126 : (c >= 32 && c != 0x7F) || c == '\t';
+    const bool ok =
+        editing == LineEditing::Editor ? c >= 32 && c <= 126 : (c >= 32 && c != 0x7F) || c == '\t';
     if (!ok) return false;
   }
   return true;
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string kit = EditLine(keys, editing, max_chars);
   const std::string rules = ExpectedEditedLine(keys, editing, max_chars);
   const std::string mode = editing == LineEditing::Editor ? "editor" : "plain";
-  FUZZ_CHECK(kit == rules, mode + " keys " + Shown(keys) + ": kit " + Shown(kit) + ", rules " + Shown(rules));
+  FUZZ_CHECK(kit == rules,
+             mode + " keys " + Shown(keys) + ": kit " + Shown(kit) + ", rules " + Shown(rules));
   FUZZ_CHECK(kit.size() <= max_chars, mode + " " + std::to_string(kit.size()) + " characters");
   FUZZ_CHECK(CharactersAllowed(kit, editing), mode + " " + Shown(kit));
   return 0;

@@ -21,7 +21,8 @@ std::string Shown(std::string_view bytes) {
   std::string text = "\"";
   bool after_hex = false;
   for (unsigned char c : bytes) {
-    const bool hex_digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    const bool hex_digit =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     if (c == '"' || c == '\\') {
       text += '\\';
       text += static_cast<char>(c);

@@ -24,8 +24,8 @@ void ThrowOnFuzzFailure();
 std::string Shown(std::string_view bytes);
 
 /// Checks a property of the input under test.
-#define FUZZ_CHECK(condition, what)                                  \
-  do {                                                               \
+#define FUZZ_CHECK(condition, what)                                         \
+  do {                                                                      \
     if (!(condition)) FuzzFailure(std::string(#condition) + ": " + (what)); \
   } while (0)
 

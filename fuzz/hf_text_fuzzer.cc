@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TextEntry kit = ReadHighFrequencyText(line);
   const TextEntry rules = ExpectedHighFrequencyText(line);
   FUZZ_CHECK(kit.accepted, "line " + Shown(line) + " refused");
-  FUZZ_CHECK(kit.text == rules.text, "line " + Shown(line) + ": kit " + Shown(kit.text) + ", rules " + Shown(rules.text));
+  FUZZ_CHECK(kit.text == rules.text,
+             "line " + Shown(line) + ": kit " + Shown(kit.text) + ", rules " + Shown(rules.text));
   return 0;
 }

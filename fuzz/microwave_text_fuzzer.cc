@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TextEntry kit = ReadMicrowaveText(line);
   const TextEntry rules = ExpectedMicrowaveText(line);
   FUZZ_CHECK(kit.accepted == rules.accepted && (!kit.accepted || kit.text == rules.text),
-             "line " + Shown(line) + ": kit " + (kit.accepted ? Shown(kit.text) : "refused") + ", rules " +
-                 (rules.accepted ? Shown(rules.text) : "refused"));
+             "line " + Shown(line) + ": kit " + (kit.accepted ? Shown(kit.text) : "refused") +
+                 ", rules " + (rules.accepted ? Shown(rules.text) : "refused"));
   FUZZ_CHECK(kit.text.size() <= line.size(), Shown(kit.text));
   return 0;
 }

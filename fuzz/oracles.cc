@@ -22,9 +22,9 @@ struct Decimal {
   std::size_t length = 0;          ///< characters taken; 0 when there is no number
   bool dangling_exponent = false;  ///< an exponent letter without digits follows the number
   bool negative = false;
-  std::string integer, fraction;   ///< the digits before and after the point
+  std::string integer, fraction;  ///< the digits before and after the point
   bool exponent_negative = false;
-  std::string exponent;            ///< the exponent's digits ("" when there is none)
+  std::string exponent;  ///< the exponent's digits ("" when there is none)
 };
 
 Decimal ScanDecimal(std::string_view s) {
@@ -96,7 +96,8 @@ NumberEntry RoundBits(const std::vector<bool>& bits) {
   const std::size_t length = bits.size() - first;
   if (length == 0) return {NumberVerdict::Accepted, 0.0f};
   std::uint64_t mantissa = 0;
-  for (std::size_t i = 0; i < std::min<std::size_t>(length, 24); ++i) mantissa = mantissa * 2 + bits[first + i];
+  for (std::size_t i = 0; i < std::min<std::size_t>(length, 24); ++i)
+    mantissa = mantissa * 2 + bits[first + i];
   int shift = length > 24 ? static_cast<int>(length - 24) : 0;
   if (length > 24) {
     const bool half = bits[first + 24];
@@ -166,7 +167,8 @@ TextEntry ExpectedHighFrequencyText(std::string_view line) {
   const std::string_view rest = line.substr(SkipBlanks(line, 0));
   if (!rest.empty() && rest[0] == '"') {
     const std::size_t close = rest.find('"', 1);
-    return {true, std::string(rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1))};
+    return {true, std::string(rest.substr(
+                      1, close == std::string_view::npos ? std::string_view::npos : close - 1))};
   }
   std::size_t end = std::min(rest.find(','), rest.size());
   while (end > 0 && Blank(rest[end - 1])) --end;
@@ -195,12 +197,15 @@ std::string ExpectedEditedLine(std::string_view bytes, LineEditing editing, std:
       case State::Keys: key(c); break;
       case State::AfterEscape:
         state = State::Keys;
-        if (c == '[') state = State::InSequence;
-        else if (c == 'O') state = State::AfterSs3;
-        else line.clear(), key(c);  // Esc alone clears; the next byte is a key of its own
+        if (c == '[')
+          state = State::InSequence;
+        else if (c == 'O')
+          state = State::AfterSs3;
+        else
+          line.clear(), key(c);  // Esc alone clears; the next byte is a key of its own
         break;
       case State::InSequence:
-        if (c >= 0x20 && c <= 0x3F) break;  // parameters and intermediates
+        if (c >= 0x20 && c <= 0x3F) break;               // parameters and intermediates
         if (c == 'D' && !line.empty()) line.pop_back();  // Left arrow
         state = State::Keys;
         break;
@@ -221,7 +226,7 @@ std::string Describe(const NumberEntry& entry) {
   if (entry.verdict == NumberVerdict::Refused) return "Refused";
   if (entry.verdict == NumberVerdict::Overflow) return "Overflow";
   char text[64];
-  std::snprintf(text, sizeof text, "Accepted 0x%08X (%.9g)", std::bit_cast<std::uint32_t>(entry.value),
-                static_cast<double>(entry.value));
+  std::snprintf(text, sizeof text, "Accepted 0x%08X (%.9g)",
+                std::bit_cast<std::uint32_t>(entry.value), static_cast<double>(entry.value));
   return text;
 }

@@ -27,7 +27,9 @@ struct Input {
   std::size_t size;
   std::size_t at = 0;
   std::uint8_t Byte() { return at < size ? data[at++] : 0; }
-  std::uint32_t Word() { return Byte() | (Byte() << 8) | (Byte() << 16) | (static_cast<std::uint32_t>(Byte()) << 24); }
+  std::uint32_t Word() {
+    return Byte() | (Byte() << 8) | (Byte() << 16) | (static_cast<std::uint32_t>(Byte()) << 24);
+  }
 };
 
 /// One field of a built picture and the literal in front of it.
@@ -70,34 +72,40 @@ std::string Print(const std::string& picture, const std::vector<float>& n) {
 
 void CheckProgramsPicture(const std::vector<std::uint32_t>& bits, const std::vector<float>& n) {
   const std::string row = PictureDisplay("   ##.#^^^^    ##.#     ##.#", {n[0], n[1], n[2]});
-  const std::string rules = "   " + ReferenceExponentField(bits[0]) + "    " + ReferenceFixedField(bits[1]) +
-                            "     " + ReferenceFixedField(bits[2]);
-  FUZZ_CHECK(row == rules, PatternText(bits[0]) + " " + PatternText(bits[1]) + " " + PatternText(bits[2]) +
-                               ": " + Shown(row) + ", rules " + Shown(rules));
+  const std::string rules = "   " + ReferenceExponentField(bits[0]) + "    " +
+                            ReferenceFixedField(bits[1]) + "     " + ReferenceFixedField(bits[2]);
+  FUZZ_CHECK(row == rules, PatternText(bits[0]) + " " + PatternText(bits[1]) + " " +
+                               PatternText(bits[2]) + ": " + Shown(row) + ", rules " +
+                               Shown(rules));
 }
 
 /// One field printed on its own: its literal, then its number within the field's rules.
 std::string CheckField(const Field& f, std::uint32_t bits, float x) {
   const std::string out = PictureDisplay(f.literal + f.Text(), {x});
-  const std::string what = "field " + Shown(f.literal + f.Text()) + " " + PatternText(bits) + ": " + Shown(out);
+  const std::string what =
+      "field " + Shown(f.literal + f.Text()) + " " + PatternText(bits) + ": " + Shown(out);
   FUZZ_CHECK(out.compare(0, f.literal.size(), f.literal) == 0, what);
   const std::string text = out.substr(f.literal.size());
-  const std::size_t width = static_cast<std::size_t>(f.before + (f.point ? 1 : 0) + f.after + (f.exponent ? 4 : 0));
+  const std::size_t width =
+      static_cast<std::size_t>(f.before + (f.point ? 1 : 0) + f.after + (f.exponent ? 4 : 0));
   FUZZ_CHECK(text.size() == width || (!f.exponent && !text.empty() && text[0] == '%'), what);
   FUZZ_CHECK(OnlyOf(text, " %0123456789.E+-"), what);
   const bool exponent_form = text.find('E') != std::string::npos;
   FUZZ_CHECK(exponent_form == f.exponent || text[0] == '%', what);
   // An exponent form stands for the number rounded to the digits it shows.
   const std::string mantissa = text.substr(0, text.find('E'));
-  const int significant = static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), ::isdigit));
-  const NumberEntry rounded =
-      Rounded(exponent_form ? RoundedDecimalText(bits, significant) : RoundedToDecimalsText(bits, f.after));
+  const int significant =
+      static_cast<int>(std::count_if(mantissa.begin(), mantissa.end(), ::isdigit));
+  const NumberEntry rounded = Rounded(exponent_form ? RoundedDecimalText(bits, significant)
+                                                    : RoundedToDecimalsText(bits, f.after));
   const NumberEntry back = ReadBack(text, false);
-  FUZZ_CHECK(SameReading(back, rounded), what + " reads back as " + Describe(back) + ", not " + Describe(rounded));
+  FUZZ_CHECK(SameReading(back, rounded),
+             what + " reads back as " + Describe(back) + ", not " + Describe(rounded));
   return out;
 }
 
-void CheckBuiltPicture(Input& in, const std::vector<std::uint32_t>& bits, const std::vector<float>& n) {
+void CheckBuiltPicture(Input& in, const std::vector<std::uint32_t>& bits,
+                       const std::vector<float>& n) {
   const std::uint8_t plan = in.Byte();
   const std::size_t count = 1 + plan % 3;
   std::string picture, expected;
@@ -112,12 +120,14 @@ void CheckBuiltPicture(Input& in, const std::vector<std::uint32_t>& bits, const 
   expected += trailing;
   const std::vector<float> numbers(n.begin(), n.begin() + static_cast<long>(count));
   const std::string out = Print(picture, numbers);
-  FUZZ_CHECK(out == expected, "picture " + Shown(picture) + ": " + Shown(out) + ", fields " + Shown(expected));
+  FUZZ_CHECK(out == expected,
+             "picture " + Shown(picture) + ": " + Shown(out) + ", fields " + Shown(expected));
   // One number more than fields: the picture starts again from its first character.
   std::vector<float> more = numbers;
   more.push_back(n[3]);
   const std::string again = Print(picture, more);
-  FUZZ_CHECK(again.compare(0, out.size(), out) == 0, "picture " + Shown(picture) + " again: " + Shown(again));
+  FUZZ_CHECK(again.compare(0, out.size(), out) == 0,
+             "picture " + Shown(picture) + " again: " + Shown(again));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     } catch (const FuzzFailed& failure) {
       ++failed;
-      std::printf("FAILED %s %s\n  %s\n", path.filename().c_str(), Shown(bytes).c_str(), failure.what.c_str());
+      std::printf("FAILED %s %s\n  %s\n", path.filename().c_str(), Shown(bytes).c_str(),
+                  failure.what.c_str());
     }
   }
   std::printf("%zu inputs replayed, %d failed\n", inputs.size(), failed);

@@ -39,11 +39,11 @@ TEST(StageCalculationTest, WorkedExampleOfRecordOneDigitForDigit) {
     float value;
     const char* text;
   } cases[] = {
-      {"Q", r.Q, "0.4082"},     {"UK", r.UK, "24.77"},    {"IK", r.IK, "4.037"},
-      {"IK0", r.IK0, "2.570"},  {"P0", r.P0, "71.96"},    {"eta", r.eta, "0.6948"},
-      {"PD", r.PD, "21.96"},    {"RL", r.RL, "6.136"},    {"IB", r.IB, "1.815"},
-      {"UB", r.UB, "2.597"},    {"EB", r.EB, "-2.528"},   {"RIN", r.RIN, "1.853"},
-      {"XIN", r.XIN, "0.1825"}, {"PEX", r.PEX, "3.051"},  {"KP", r.KP, "16.39"},
+      {"Q", r.Q, "0.4082"},     {"UK", r.UK, "24.77"},   {"IK", r.IK, "4.037"},
+      {"IK0", r.IK0, "2.570"},  {"P0", r.P0, "71.96"},   {"eta", r.eta, "0.6948"},
+      {"PD", r.PD, "21.96"},    {"RL", r.RL, "6.136"},   {"IB", r.IB, "1.815"},
+      {"UB", r.UB, "2.597"},    {"EB", r.EB, "-2.528"},  {"RIN", r.RIN, "1.853"},
+      {"XIN", r.XIN, "0.1825"}, {"PEX", r.PEX, "3.051"}, {"KP", r.KP, "16.39"},
   };
   for (const auto& c : cases) EXPECT_EQ(FourDigits(c.value), c.text) << c.name;
 }
@@ -110,6 +110,7 @@ TEST(StageCalculationTest, TheChecksFromTwoOnFailOnEquality) {
     LimitCheck check;
     int step;
   };
+  // clang-format off
   const Limit limits[] = {
       {&TransistorValues::U0, &StageResults::UKM, LimitCheck::CollectorVoltage, 13},
       {&TransistorValues::I6, &StageResults::IK0, LimitCheck::CollectorCurrent, 16},
@@ -117,6 +118,7 @@ TEST(StageCalculationTest, TheChecksFromTwoOnFailOnEquality) {
       {&TransistorValues::U3, &StageResults::UB, LimitCheck::BaseVoltage, 26},
       {&TransistorValues::I9, &StageResults::IB0, LimitCheck::BaseCurrent, 29},
   };
+  // clang-format on
   for (const Limit& l : limits) {
     StageInputs inputs = WorkedExample();
     const StageOutcome passed = StageCalculation(inputs);
@@ -231,6 +233,7 @@ struct FaultCase {
 };
 
 TEST(StageCalculationTest, ArithmeticFaultsComeBackWithTheirStep) {
+  // clang-format off
   const FaultCase cases[] = {
       {"nothing entered", [](StageInputs& s) { s = StageInputs{}; }, ErrorNumber::DivisionByZero,
        "ST03"},
@@ -256,6 +259,7 @@ TEST(StageCalculationTest, ArithmeticFaultsComeBackWithTheirStep) {
        },
        ErrorNumber::Overflow, "ST21"},
   };
+  // clang-format on
   for (const FaultCase& c : cases) {
     StageInputs inputs = WorkedExample();
     c.change(inputs);

@@ -12,6 +12,7 @@ using kit::operator""_cp866;
 //   U0, U3, E1, P3, S1, F2, K1, P4, E
 // In the titles the K of records 2 to 6 and 8, the final A of records 4, 6 and 8 and the
 // final B of record 3 are Latin letters; all other letters are Cyrillic.
+// clang-format off
 const std::array<CatalogueRecord, kCatalogueSize> kCatalogue = {{
     {"1 -КТ927А"_cp866,
      {2E8f, .5f, .01f, 120E-12f, 34E-12f, 285E-11f, 3E-9f, 3E-9f, 30.0f, 30.0f, .5f,
@@ -38,6 +39,7 @@ const std::array<CatalogueRecord, kCatalogueSize> kCatalogue = {{
      {1.2E9f, .5f, .2f, 150E-12f, 50E-12f, 8E-10f, .2E-9f, 1.4E-9f, 13.0f, 50.0f, .6f,
       50.0f, 4.0f, .7f, 170.0f, 3.0f, 4E8f, 4.0f, 100.0f, 28.0f}},
 }};
+// clang-format on
 
 const CatalogueRecord& CatalogueEntry(int number) {
   return kCatalogue[static_cast<std::size_t>(number - 1)];

@@ -25,10 +25,10 @@ long double FrequencyTerm(const Quantities& q) { return Square(q.F * q.B / q.F1)
 
 /// One step of the calculation: a formula that stores a result, or a limit check.
 struct Step {
-  StepCode code;                        ///< the step code, "ST01" to "ST37"
-  void (*formula)(Quantities&);         ///< stores the step's result; null for a check
-  LimitCheck check;                     ///< the check this step makes, or None
-  bool (*fails)(const Quantities&);     ///< whether the check fails; null for a formula
+  StepCode code;                     ///< the step code, "ST01" to "ST37"
+  void (*formula)(Quantities&);      ///< stores the step's result; null for a check
+  LimitCheck check;                  ///< the check this step makes, or None
+  bool (*fails)(const Quantities&);  ///< whether the check fails; null for a formula
 };
 
 /// A step that stores a result.
@@ -42,6 +42,7 @@ constexpr Step Check(const char (&code)[5], LimitCheck check, bool (*fails)(cons
 }
 
 // The steps in order. Checks 2 to 6 fail on equality; check 1 passes on it.
+// clang-format off
 constexpr Step kSteps[kStageSteps] = {
     Formula("ST01", [](Quantities& q) { q.PI = kPi; }),
     Formula("ST02", [](Quantities& q) { q.theta = q.PI * q.T / 180; }),
@@ -101,6 +102,7 @@ constexpr Step kSteps[kStageSteps] = {
     Formula("ST36", [](Quantities& q) { q.PEX = 0.5f * Square(q.IB) * q.RIN; }),
     Formula("ST37", [](Quantities& q) { q.KP = q.P1 / q.PEX; }),
 };
+// clang-format on
 
 /// The quantities of a calculation: the inputs' values and `results`.
 Quantities Gather(const StageInputs& inputs, const StageResults& results) {
@@ -115,9 +117,9 @@ Quantities Gather(const StageInputs& inputs, const StageResults& results) {
 
 /// A report value and the line that shows it.
 struct ComputedValue {
-  ReportLine line;                          ///< the report line
-  StepCode code;                            ///< its step code, RPnn
-  float ReportValues::*value;               ///< where the value goes
+  ReportLine line;                            ///< the report line
+  StepCode code;                              ///< its step code, RPnn
+  float ReportValues::*value;                 ///< where the value goes
   long double (*formula)(const Quantities&);  ///< the expression shown
 };
 
@@ -128,6 +130,7 @@ constexpr ComputedValue Computed(ReportLine line, const char (&code)[5], float R
 }
 
 // In the order the report prints them.
+// clang-format off
 constexpr ComputedValue kComputedValues[] = {
     Computed(ReportLine::OutputPower, "RP01", &ReportValues::output_power,
              [](const Quantities& q) { return q.KP * q.PEX; }),
@@ -144,6 +147,7 @@ constexpr ComputedValue kComputedValues[] = {
     Computed(ReportLine::RegimeStress, "RP14", &ReportValues::regime_stress,
              [](const Quantities& q) { return q.UK / q.E; }),
 };
+// clang-format on
 
 /// Runs steps first to last over q.
 StepsOutcome Run(Quantities& q, int first, int last) {
@@ -162,7 +166,8 @@ StepsOutcome Run(Quantities& q, int first, int last) {
     try {
       step.formula(q);
     } catch (const kit::ArithmeticFault& fault) {
-      outcome.fault = Fault{fault.number, step.code, FaultPlace::Calculation, ReportLine::OutputPower};
+      outcome.fault =
+          Fault{fault.number, step.code, FaultPlace::Calculation, ReportLine::OutputPower};
       return outcome;
     }
     ++outcome.steps_run;
@@ -209,7 +214,8 @@ StageOutcome StageCalculation(const StageInputs& inputs) {
   outcome.failed_check = steps.failed_check;
   outcome.steps_run = steps.steps_run;
   outcome.fault = steps.fault;
-  if (steps.failed_check == LimitCheck::None && !steps.fault) outcome.report = Report(q, &outcome.fault);
+  if (steps.failed_check == LimitCheck::None && !steps.fault)
+    outcome.report = Report(q, &outcome.fault);
   outcome.results = q;
   return outcome;
 }

@@ -55,28 +55,28 @@ enum class LimitCheck : std::uint8_t {
 /// The value lines of the report, numbered from 1 in the order they are printed; a value
 /// computed while printing has the step code RP and this number (RP01, RP07 ... RP11, RP14).
 enum class ReportLine : std::uint8_t {
-  OutputPower = 1,                   ///< KP·PEX, W (computed, RP01)
-  ExcitationPower = 2,               ///< PEX, W
-  PowerGain = 3,                     ///< KP
-  ConsumedPower = 4,                 ///< P0, W
-  LossPower = 5,                     ///< PD, W
-  Efficiency = 6,                    ///< η
-  CollectorVoltageReserve = 7,       ///< U0 / (UK + E) (computed, RP07)
-  CollectorCurrentReserve = 8,       ///< I6 / IK0 (computed, RP08)
-  BaseVoltageReserve = 9,            ///< U3 / UB (computed, RP09)
-  BaseCurrentReserve = 10,           ///< I9 / IB0 (computed, RP10)
-  DissipationReserve = 11,           ///< P3 / PD (computed, RP11)
-  SupplyVoltage = 12,                ///< E, V (after the report's pause)
-  CollectorVoltageAmplitude = 13,    ///< UK, V
-  RegimeStress = 14,                 ///< UK / E (computed, RP14)
-  CollectorCurrentAmplitude = 15,    ///< IK, A
-  CollectorDirectCurrent = 16,       ///< IK0, A
-  LoadResistance = 17,               ///< RL, ohm
-  BiasVoltage = 18,                  ///< EB, V
-  ExcitationCurrent = 19,            ///< IB, A
-  CutOffAngle = 20,                  ///< T, degrees
-  InputResistance = 21,              ///< RIN, ohm
-  InputReactance = 22,               ///< XIN, ohm
+  OutputPower = 1,                 ///< KP·PEX, W (computed, RP01)
+  ExcitationPower = 2,             ///< PEX, W
+  PowerGain = 3,                   ///< KP
+  ConsumedPower = 4,               ///< P0, W
+  LossPower = 5,                   ///< PD, W
+  Efficiency = 6,                  ///< η
+  CollectorVoltageReserve = 7,     ///< U0 / (UK + E) (computed, RP07)
+  CollectorCurrentReserve = 8,     ///< I6 / IK0 (computed, RP08)
+  BaseVoltageReserve = 9,          ///< U3 / UB (computed, RP09)
+  BaseCurrentReserve = 10,         ///< I9 / IB0 (computed, RP10)
+  DissipationReserve = 11,         ///< P3 / PD (computed, RP11)
+  SupplyVoltage = 12,              ///< E, V (after the report's pause)
+  CollectorVoltageAmplitude = 13,  ///< UK, V
+  RegimeStress = 14,               ///< UK / E (computed, RP14)
+  CollectorCurrentAmplitude = 15,  ///< IK, A
+  CollectorDirectCurrent = 16,     ///< IK0, A
+  LoadResistance = 17,             ///< RL, ohm
+  BiasVoltage = 18,                ///< EB, V
+  ExcitationCurrent = 19,          ///< IB, A
+  CutOffAngle = 20,                ///< T, degrees
+  InputResistance = 21,            ///< RIN, ohm
+  InputReactance = 22,             ///< XIN, ohm
 };
 
 /// The values of the report computed while it is printed (not stored quantities), each
@@ -118,8 +118,8 @@ struct StageOutcome {
   StageResults results;  ///< every stored result: new up to the last step run, the previous
                          ///< calculation's after it
   LimitCheck failed_check = LimitCheck::None;  ///< the first check that failed, or None
-  int steps_run = 0;     ///< steps run to the end, 0 to 37 (a failed check's step counts)
-  ReportValues report;   ///< the report's computed values (when no check failed)
+  int steps_run = 0;           ///< steps run to the end, 0 to 37 (a failed check's step counts)
+  ReportValues report;         ///< the report's computed values (when no check failed)
   std::optional<Fault> fault;  ///< the arithmetic fault, if there was one
 };
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -31,6 +31,7 @@ using kit::operator""_cp866;
 using kit::Single;
 
 /// The message lines of the six checks, by check number; the screen names the check.
+// clang-format off
 constexpr std::string_view kCheckLines[] = {
     "ТРАНЗИСТОР НЕ ПОДХОДИТ!!!!!!"_cp866,
     "НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ НА КОЛЛЕКТОРЕ !!!"_cp866,
@@ -39,6 +40,7 @@ constexpr std::string_view kCheckLines[] = {
     "НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ БАЗЫ !"_cp866,
     "НЕДОПУСТИМЫЙ ТОК БАЗЫ !!!"_cp866,
 };
+// clang-format on
 
 /// The number display of `x` without its sign blank and its trailing blank.
 std::string Shown(float x) {
@@ -68,12 +70,14 @@ std::vector<std::string> ExpectedDigest(const StageInputs& inputs, const StageOu
   }
   const StageResults& r = outcome.results;
   const ReportValues& v = outcome.report;
+  // clang-format off
   const float lines[] = {
       v.output_power, r.PEX, r.KP, r.P0, r.PD, r.eta, v.collector_voltage_reserve,
       v.collector_current_reserve, v.base_voltage_reserve, v.base_current_reserve,
       v.dissipation_reserve, inputs.transistor.E, r.UK, v.regime_stress, r.IK, r.IK0, r.RL,
       r.EB, r.IB, inputs.T, r.RIN, r.XIN,
   };
+  // clang-format on
   for (int line = 1; line <= 22; ++line) {
     if (outcome.fault && static_cast<int>(outcome.fault->line) == line) {
       digest.push_back(ErrorLine(*outcome.fault));
@@ -142,7 +146,8 @@ class RandomSession {
     t = base;
     for (Single TransistorValues::*value : kAllValues) {
       // More room for the limits, so that many calculations reach the report.
-      const bool limit = std::find(std::begin(kLimits), std::end(kLimits), value) != std::end(kLimits);
+      const bool limit =
+          std::find(std::begin(kLimits), std::end(kLimits), value) != std::end(kLimits);
       Enter(&(t.*value), base.*value * (limit ? 2 * Factor(3) : Factor(2)));
     }
     Pauses(2);
@@ -164,6 +169,7 @@ class RandomSession {
   int reports() const { return reports_; }
 
  private:
+  // clang-format off
   static constexpr Single TransistorValues::*kAllValues[] = {
       &TransistorValues::F1, &TransistorValues::R3, &TransistorValues::R2, &TransistorValues::C0,
       &TransistorValues::C1, &TransistorValues::C,  &TransistorValues::L,  &TransistorValues::L1,
@@ -171,10 +177,13 @@ class RandomSession {
       &TransistorValues::U3, &TransistorValues::E1, &TransistorValues::P3, &TransistorValues::S1,
       &TransistorValues::F2, &TransistorValues::K1, &TransistorValues::P4, &TransistorValues::E,
   };
+  // clang-format on
+  // clang-format off
   static constexpr Single TransistorValues::*kLimits[] = {
       &TransistorValues::I6, &TransistorValues::I9, &TransistorValues::U0, &TransistorValues::U3,
       &TransistorValues::P3,
   };
+  // clang-format on
 
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
@@ -302,10 +311,11 @@ TEST(CorePropertyTest, CoreValuesEqualWhatTheProgramPrints) {
 /// The typed lines of a session that enters the worked example's record by hand at output
 /// power P1 with some of its twenty values replaced, runs one calculation and answers the
 /// report's pause.
-std::string HandTyped(const std::string& P1, const std::vector<std::pair<int, std::string>>& replaced) {
-  const char* values[] = {"2E8",  ".5", ".01", "120E-12", "34E-12", "285E-11", "3E-9",
-                          "3E-9", "30", "30",  ".5",      "70",     "4",       ".7",
-                          "100",  "2.5", "3E7", "13.4",   "75",     "28"};
+std::string HandTyped(const std::string& P1,
+                      const std::vector<std::pair<int, std::string>>& replaced) {
+  const char* values[] = {"2E8",  ".5",  ".01", "120E-12", "34E-12", "285E-11", "3E-9",
+                          "3E-9", "30",  "30",  ".5",      "70",     "4",       ".7",
+                          "100",  "2.5", "3E7", "13.4",    "75",     "28"};
   std::string typed = "3E7\n" + P1 + "\n90\n3\nX\n";
   for (int k = 0; k < 20; ++k) {
     std::string value = values[k];
@@ -326,12 +336,14 @@ TEST(CorePropertyTest, AReportFaultAppearsBeforeTheLabelOfItsLine) {
     std::string tail;
   } cases[] = {
       // F1 = 3E38, C0 = C1 = 0, C = 1E30, L = 0, E1 = 0: XCE and UB are 0, U3 / UB faults.
-      {"U3 / UB", "50",
+      {"U3 / UB",
+       "50",
        {{0, "3E38"}, {3, "0"}, {4, "0"}, {5, "1E30"}, {6, "0"}, {13, "0"}},
        std::string("    По току ноллектора           11.67274951934814 \n"_cp866) +
            "\nError 11  at pgm-ctr:RP09\n"},
       // E = 1E-30 with S1 = 1E38 and generous limits: U0 / (UK + E) is beyond the singles.
-      {"U0 / (UK + E)", "1E-25",
+      {"U0 / (UK + E)",
+       "1E-25",
        {{8, "1E6"}, {10, "1E5"}, {11, "1E10"}, {12, "1E7"}, {15, "1E38"}, {19, "1E-30"}},
        std::string("РЕЗЕРВЫ ТРАНЗИСТОРА *********** \n"_cp866) + "\nError 6  at pgm-ctr:RP07\n"},
   };

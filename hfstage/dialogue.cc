@@ -2,11 +2,11 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "console/menu_choice.h"
 #include "hfstage/core.h"
 #include "hfstage/limit_checks.h"
 #include "hfstage/lines.h"
 #include "hfstage/manual_entry.h"
-#include "console/menu_choice.h"
 #include "hfstage/report.h"
 #include "hfstage/review.h"
 #include "hfstage/run_state.h"
@@ -67,8 +67,8 @@ Screen MethodMenu() {
   Line("3 - РУЧНОЙ ВВОД ПАРАМЕТРОВ ИЗ ВНЕШНИХ СПРАВОЧНИКОВ"_cp866);
   Line("4 - ПАРАМЕТРЫ ТРАНЗИСТОРА УЖЕ ВВЕДЕНЫ"_cp866);
   // Indexed by the option chosen, 1 to 4 (the first entry is never chosen).
-  constexpr Screen kNext[] = {Screen::Search, Screen::Search, Screen::Listing,
-                              Screen::ManualEntry, Screen::Calculation};
+  constexpr Screen kNext[] = {Screen::Search, Screen::Search, Screen::Listing, Screen::ManualEntry,
+                              Screen::Calculation};
   return kNext[ChooseOption(InputNumber(), 4, 1, kHighFrequencyMenu)];
 }
 
@@ -80,7 +80,7 @@ Screen ActionMenu() {
   Line("ОКОНЧИТЬ ПРОГРАММУ (5)?"_cp866);
   // Indexed by the option chosen, 1 to 5 (the first entry is never chosen).
   constexpr Screen kNext[] = {Screen::SupplyAndCapacitance, Screen::Calculation,
-                              Screen::MethodMenu, Screen::Conditions,
+                              Screen::MethodMenu,           Screen::Conditions,
                               Screen::SupplyAndCapacitance, Screen::End};
   return kNext[ChooseOption(InputNumber(), 5, 4, kHighFrequencyMenu)];
 }

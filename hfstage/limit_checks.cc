@@ -16,7 +16,9 @@ void LimitCheckMessage(LimitCheck check) {
       Line("ТРАНЗИСТОР НЕ ПОДХОДИТ!!!!!!"_cp866);
       Line("НЕОБХОДИМО УВЕЛИЧИТЬ S1 ИЛИ УВЕЛИЧИТЬ E"_cp866);
       break;
-    case LimitCheck::CollectorVoltage: Line("НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ НА КОЛЛЕКТОРЕ !!!"_cp866); break;
+    case LimitCheck::CollectorVoltage:
+      Line("НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ НА КОЛЛЕКТОРЕ !!!"_cp866);
+      break;
     case LimitCheck::CollectorCurrent: Line("НЕДОПУСТИМЫЙ ТОК КОЛЛЕКТОРА !!!"_cp866); break;
     case LimitCheck::DissipatedPower:
       Line("НЕДОПУСТИМАЯ РАССЕИВАЕМАЯ МОЩНОСТЬ НА КОЛЛЕКТОРЕ !"_cp866);

@@ -20,6 +20,7 @@ struct Prompt {
 };
 
 // The "A" of the I6 prompt is Latin, the "А" of the I9 prompt Cyrillic.
+// clang-format off
 constexpr Prompt kPrompts[] = {
     {"ГРАНИЧНАЯ ЧАСТОТА (ГЦ) F1="_cp866, &TransistorValues::F1},
     {"СОПРОТИВЛЕНИЕ БАЗЫ (ОМ)R3="_cp866, &TransistorValues::R3},
@@ -42,6 +43,7 @@ constexpr Prompt kPrompts[] = {
     {"МОЩНОСТЬ В ТИПОВОМ РЕЖИМЕ P4="_cp866, &TransistorValues::P4},
     {"НАПРЯЖЕНИЕ ПИТАНИЯ (В) E="_cp866, &TransistorValues::E},
 };
+// clang-format on
 
 }  // namespace
 

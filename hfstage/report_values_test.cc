@@ -52,15 +52,15 @@ TEST(ReportValuesTest, EachValueIsItsExpressionOverTheStoredResults) {
   EXPECT_EQ(v.collector_current_reserve,
             static_cast<float>(static_cast<long double>(static_cast<float>(t.I6)) /
                                static_cast<float>(r.IK0)));
-  EXPECT_EQ(v.base_voltage_reserve, static_cast<float>(static_cast<long double>(
-                                                           static_cast<float>(t.U3)) /
-                                                       static_cast<float>(r.UB)));
-  EXPECT_EQ(v.base_current_reserve, static_cast<float>(static_cast<long double>(
-                                                           static_cast<float>(t.I9)) /
-                                                       static_cast<float>(r.IB0)));
-  EXPECT_EQ(v.dissipation_reserve, static_cast<float>(static_cast<long double>(
-                                                          static_cast<float>(t.P3)) /
-                                                      static_cast<float>(r.PD)));
+  EXPECT_EQ(v.base_voltage_reserve,
+            static_cast<float>(static_cast<long double>(static_cast<float>(t.U3)) /
+                               static_cast<float>(r.UB)));
+  EXPECT_EQ(v.base_current_reserve,
+            static_cast<float>(static_cast<long double>(static_cast<float>(t.I9)) /
+                               static_cast<float>(r.IB0)));
+  EXPECT_EQ(v.dissipation_reserve,
+            static_cast<float>(static_cast<long double>(static_cast<float>(t.P3)) /
+                               static_cast<float>(r.PD)));
   EXPECT_EQ(v.regime_stress, static_cast<float>(UK / E));
 }
 
@@ -102,12 +102,14 @@ StageInputs HugeVoltageReserve() {
 }
 
 TEST(ReportValuesTest, FaultsComeBackWithTheirReportLine) {
+  // clang-format off
   const ReportFaultCase cases[] = {
       {"XCE = 0", ZeroBaseVoltage(), ErrorNumber::DivisionByZero,
        ReportLine::BaseVoltageReserve, "RP09"},
       {"E = 1E-30", HugeVoltageReserve(), ErrorNumber::Overflow,
        ReportLine::CollectorVoltageReserve, "RP07"},
   };
+  // clang-format on
   for (const ReportFaultCase& c : cases) {
     const StageOutcome outcome = StageCalculation(c.inputs);
     EXPECT_EQ(outcome.failed_check, LimitCheck::None) << c.name;

@@ -20,6 +20,7 @@ struct ShownValue {
 };
 
 // The one-letter labels carry a blank after "=" so that all numbers line up.
+// clang-format off
 constexpr ShownValue kValues[] = {
     {"F1=", &TransistorValues::F1}, {"R3=", &TransistorValues::R3},
     {"R2=", &TransistorValues::R2}, {"C0=", &TransistorValues::C0},
@@ -32,6 +33,7 @@ constexpr ShownValue kValues[] = {
     {"F2=", &TransistorValues::F2}, {"K1=", &TransistorValues::K1},
     {"P4=", &TransistorValues::P4}, {"E= ", &TransistorValues::E},
 };
+// clang-format on
 
 /// The heading, the title and the conditions, with the first pause.
 void ConditionsShown() {

@@ -22,6 +22,7 @@ struct SearchCase {
 };
 
 TEST(SearchCatalogueTest, FindsTheRecordsWhoseTypicalModeSuits) {
+  // clang-format off
   const SearchCase cases[] = {
       {3E7f, 50.0f, {1, 6, 7}},
       {1E8f, 5.0f, {2}},
@@ -42,6 +43,7 @@ TEST(SearchCatalogueTest, FindsTheRecordsWhoseTypicalModeSuits) {
       // Nothing typed yet: no record has its typical mode at 0.
       {0.0f, 0.0f, {}},
   };
+  // clang-format on
   for (const SearchCase& c : cases) {
     EXPECT_EQ(Found(c.F, c.P1), c.found) << "F = " << c.F << ", P1 = " << c.P1;
   }

@@ -1,11 +1,10 @@
 // Drives the real program on a pseudo-terminal: the line editor's keys as typed one by one,
 // and the terminal's mode given back after a normal end, after a fatal error and when a
 // signal ends the program in the middle of an entry.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -51,11 +50,15 @@ TEST(TerminalTest, LineEditorKeysThenNormalEndRestoresTheMode) {
   ASSERT_TRUE(session.Started());
   // Backspace (7F) deletes the 8; the Left arrow deletes the 9; a lone Esc (with time to
   // show it stands alone) clears "abc"; control and non-ASCII bytes are not taken.
-  ASSERT_TRUE(Answer(session, "3E8\x7f" "7\r"));
+  ASSERT_TRUE(Answer(session,
+                     "3E8\x7f"
+                     "7\r"));
   ASSERT_TRUE(Answer(session, "59\x1b[D0\b\b50\r"));
   ASSERT_TRUE(Answer(session, "abc\x1b"));
   session.Pause(200);
-  session.Type("\x01\xe0" "90\r");
+  session.Type(
+      "\x01\xe0"
+      "90\r");
   ASSERT_TRUE(Answer(session, "2\r"));
   ASSERT_TRUE(Answer(session, "1\r"));
   // At most 255 characters are taken: the rest of the keys are neither kept nor echoed.

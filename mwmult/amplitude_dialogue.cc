@@ -14,12 +14,8 @@ namespace mwmult {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-bool EndsNumber(char c) {
-  return IsBlank(c) || c == ',' || c == '/';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool EndsNumber(char c) { return IsBlank(c) || c == ',' || c == '/'; }
 
 /// Reads lines until one holds something: its number, or nothing when IN stays as it is.
 std::optional<float> ReadAmplitude() {
@@ -28,14 +24,10 @@ std::optional<float> ReadAmplitude() {
     if (!line) DialogueInputError("the input ended before a new amplitude IN was typed");
     const AmplitudeEntry entry = ReadAmplitudeEntry(*line);
     switch (entry.kind) {
-      case AmplitudeLine::Blank:
-        continue;
-      case AmplitudeLine::Unchanged:
-        return std::nullopt;
-      case AmplitudeLine::Number:
-        return entry.value;
-      case AmplitudeLine::NotANumber:
-        DialogueInputError("\"" + entry.text + "\" is not a number");
+      case AmplitudeLine::Blank: continue;
+      case AmplitudeLine::Unchanged: return std::nullopt;
+      case AmplitudeLine::Number: return entry.value;
+      case AmplitudeLine::NotANumber: DialogueInputError("\"" + entry.text + "\" is not a number");
       case AmplitudeLine::OutOfRange:
         DialogueInputError("\"" + entry.text + "\" is outside the single-precision range");
     }
@@ -57,15 +49,9 @@ AmplitudeEntry ReadAmplitudeEntry(std::string_view line) {
     return entry;
   }
   switch (ParseReal(entry.text, &entry.value)) {
-    case ValueVerdict::Valid:
-      entry.kind = AmplitudeLine::Number;
-      break;
-    case ValueVerdict::NotANumber:
-      entry.kind = AmplitudeLine::NotANumber;
-      break;
-    case ValueVerdict::OutOfRange:
-      entry.kind = AmplitudeLine::OutOfRange;
-      break;
+    case ValueVerdict::Valid: entry.kind = AmplitudeLine::Number; break;
+    case ValueVerdict::NotANumber: entry.kind = AmplitudeLine::NotANumber; break;
+    case ValueVerdict::OutOfRange: entry.kind = AmplitudeLine::OutOfRange; break;
   }
   return entry;
 }

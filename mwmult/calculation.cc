@@ -12,12 +12,8 @@ namespace mwmult {
 namespace {
 
 /// alpha and gamma of the harmonic N (N is 1..3 here: the refusals come first).
-Single AlphaN(const Calculation& c) {
-  return c.m.alpha[static_cast<std::size_t>(c.p.N)];
-}
-Single GammaN(const Calculation& c) {
-  return c.m.gamma[static_cast<std::size_t>(c.p.N)];
-}
+Single AlphaN(const Calculation& c) { return c.m.alpha[static_cast<std::size_t>(c.p.N)]; }
+Single GammaN(const Calculation& c) { return c.m.gamma[static_cast<std::size_t>(c.p.N)]; }
 
 void HarmonicCoefficients(Calculation& c) {
   c.guard.At(Step::HarmonicCoefficients);
@@ -190,9 +186,7 @@ void CollectorCurrents(Calculation& c) {
   c.guard.Store(m.IK, m.IM * m.alpha[0]);
 }
 
-bool PulseCurrentExceeded(const Calculation& c) {
-  return c.m.IM > c.p.IR;
-}
+bool PulseCurrentExceeded(const Calculation& c) { return c.m.IM > c.p.IR; }
 
 void CalculateFromFirstHarmonic(Calculation& c) {
   FirstHarmonic(c);

@@ -13,6 +13,7 @@ struct NonZeroValue {
 };
 
 /// The values that must not be zero, in the order they are checked.
+// clang-format off
 constexpr std::array<NonZeroValue, 7> kNonZeroValues = {{
     {&ParameterSet::H, Refusal::ZeroH},
     {&ParameterSet::C1, Refusal::ZeroC1},
@@ -22,6 +23,7 @@ constexpr std::array<NonZeroValue, 7> kNonZeroValues = {{
     {&ParameterSet::FV, Refusal::ZeroFV},
     {&ParameterSet::FG, Refusal::ZeroFG},
 }};
+// clang-format on
 
 }  // namespace
 
@@ -35,8 +37,6 @@ std::optional<Refusal> RefusedValue(Calculation& c) {
   return std::nullopt;
 }
 
-bool Suitable(const ParameterSet& p) {
-  return p.FV / p.N >= 3 * p.FG / p.H && p.FG >= p.FV;
-}
+bool Suitable(const ParameterSet& p) { return p.FV / p.N >= 3 * p.FG / p.H && p.FG >= p.FV; }
 
 }  // namespace mwmult

@@ -55,9 +55,7 @@ const Line kReportLines[] = {
 // clang-format on
 
 /// The bytes the terminal gets for a CP866 text (the UTF-8 build converts them).
-std::string Screen(std::string_view cp866) {
-  return kit::ToTerminal(cp866);
-}
+std::string Screen(std::string_view cp866) { return kit::ToTerminal(cp866); }
 
 /// A random parameter set: the illustration's values scaled by up to `spread` decades either
 /// way, some signs flipped, some values zero, N from 0 to 4 and Q from 0 to 200 degrees.
@@ -176,8 +174,7 @@ Expected Expect(const ParameterSet& p, Generator& generator) {
       e.err = "mwmult: INPUTP.PAR: mathematical error: " + MathErrorText(outcome.math, p) + "\n";
       e.status = 1;
       break;
-    default:
-      return Expected{};  // an arithmetic fault is not reached from a parameter file
+    default: return Expected{};  // an arithmetic fault is not reached from a parameter file
   }
   return e;
 }

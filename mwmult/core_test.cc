@@ -40,11 +40,13 @@ ParameterSet Amplifier() {
 }
 
 /// The seventeen reported quantities, in the order of the report.
+// clang-format off
 constexpr kit::Single ModeResults::*kReported[17] = {
     &ModeResults::UK, &ModeResults::IN, &ModeResults::IM, &ModeResults::IK, &ModeResults::IA,
     &ModeResults::UA, &ModeResults::UB, &ModeResults::B,  &ModeResults::R1, &ModeResults::X1,
     &ModeResults::KP, &ModeResults::PV, &ModeResults::P0, &ModeResults::NK, &ModeResults::PP,
     &ModeResults::RN, &ModeResults::XN};
+// clang-format on
 
 /// A parameter set and the seventeen report fields the program shows for it.
 struct ReportCase {

@@ -10,6 +10,7 @@ namespace mwmult {
 namespace {
 
 /// The step names, in the order of Step.
+// clang-format off
 constexpr std::array<std::string_view, 17> kStepNames = {{
     "step 1 (QR)",
     "step 2 (harmonic coefficients)",
@@ -29,6 +30,7 @@ constexpr std::array<std::string_view, 17> kStepNames = {{
     "step 17 (energy balance)",
     "step 18 (collector load)",
 }};
+// clang-format on
 
 /// The name and meaning of a value that must not be zero.
 struct ZeroValue {
@@ -37,6 +39,7 @@ struct ZeroValue {
   std::string_view meaning;
 };
 
+// clang-format off
 constexpr std::array<ZeroValue, 7> kZeroValues = {{
     {Refusal::ZeroH, "H", "the current gain"},
     {Refusal::ZeroC1, "C1", "the collector capacitance"},
@@ -46,12 +49,11 @@ constexpr std::array<ZeroValue, 7> kZeroValues = {{
     {Refusal::ZeroFV, "FV", "the frequency"},
     {Refusal::ZeroFG, "FG", "the boundary frequency"},
 }};
+// clang-format on
 
 }  // namespace
 
-std::string_view StepName(Step step) {
-  return kStepNames[static_cast<std::size_t>(step)];
-}
+std::string_view StepName(Step step) { return kStepNames[static_cast<std::size_t>(step)]; }
 
 std::string RefusalText(Refusal refusal, const ParameterSet& parameters) {
   switch (refusal) {
@@ -62,8 +64,7 @@ std::string RefusalText(Refusal refusal, const ParameterSet& parameters) {
       return "Q=" + ValueText(parameters.Q) +
              " is refused: the cut-off angle gives 1 - cos Q = 0, so the harmonic coefficients "
              "do not exist";
-    default:
-      break;
+    default: break;
   }
   for (const ZeroValue& value : kZeroValues) {
     if (value.refusal == refusal) {

@@ -17,12 +17,13 @@ namespace mwmult {
 
 /// One named value of the group: a real one or the integer N.
 struct ParameterName {
-  std::string_view name;       ///< the name in the file and in the echo
+  std::string_view name;            ///< the name in the file and in the echo
   kit::Single ParameterSet::*real;  ///< the real value it sets, or nullptr
-  int ParameterSet::*integer;  ///< the integer value it sets, or nullptr
+  int ParameterSet::*integer;       ///< the integer value it sets, or nullptr
 };
 
 /// The nineteen names in the order in which the group declares them.
+// clang-format off
 inline const std::array<ParameterName, 19> kParameterNames = {{
     {"PN", &ParameterSet::PN, nullptr}, {"U0", &ParameterSet::U0, nullptr},
     {"FV", &ParameterSet::FV, nullptr}, {"N", nullptr, &ParameterSet::N},
@@ -35,6 +36,7 @@ inline const std::array<ParameterName, 19> kParameterNames = {{
     {"L3", &ParameterSet::L3, nullptr}, {"IR", &ParameterSet::IR, nullptr},
     {"T", &ParameterSet::T, nullptr},
 }};
+// clang-format on
 
 /// Name of the group that holds the parameters.
 inline constexpr std::string_view kGroupName = "PARAMETERS";

@@ -23,6 +23,7 @@ struct ReportLine {
 
 // The quantity names, the "N" of "N-ой", the "e" of "сопр-e" and the units (B), (A), (OM) and
 // (BT) are Latin letters; the unit of the X1 line, (ОМ), and "К П Д" are Cyrillic.
+// clang-format off
 const std::array<ReportLine, 17> kReportLines = {{
     {"амплитуда коллекторного напряжения UK="_cp866, &ModeResults::UK, "(B)"_cp866},
     {"амплитуда тока N-ой гармоники IN="_cp866, &ModeResults::IN, "(A)"_cp866},
@@ -43,6 +44,7 @@ const std::array<ReportLine, 17> kReportLines = {{
      "(OM)"_cp866},
     {"реакт. составляющая сопро-я в паралл. эквиваленте XN="_cp866, &ModeResults::XN, "(OM)"_cp866},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -52,6 +52,7 @@ TEST(CommonBaseCalculation, WorkedExampleOfRecord15) {
                                                  Warning::HeavyThermalRegime}));
   const StageResults& r = o.results;
   const ReportValues& v = o.report;
+  // clang-format off
   ExpectFigures({
       {"FR", r.FR, 0.6154f},    {"xi", r.xi, 0.6064f},       {"UK", r.UK, 6.4f},
       {"RL", r.RL, 10.24f},     {"IK", r.IK, 0.6315f},       {"gamma1", r.gamma1, 0.4347f},
@@ -67,6 +68,7 @@ TEST(CommonBaseCalculation, WorkedExampleOfRecord15) {
       {"case temperature", v.case_temperature, 150 - 110 * 6.953f / 3},
       {"regime stress", v.regime_stress, 6.4f / 18.6f},
   });
+  // clang-format on
   // The collector reserve uses ξ, not the cut-back UK: at most 1.
   EXPECT_LT(v.collector_reserve, 1.0f);
 }
@@ -81,6 +83,7 @@ TEST(CommonEmitterCalculation, WorkedExampleOfRecord1) {
   EXPECT_EQ(o.warning_count, 0);
   const StageResults& r = o.results;
   const ReportValues& v = o.report;
+  // clang-format off
   ExpectFigures({
       {"xi", r.xi, 0.7812f},      {"UK", r.UK, 21.87f},      {"RL", r.RL, 119.6f},
       {"IK", r.IK, 0.1838f},      {"gamma1", r.gamma1, 0.4348f}, {"theta", r.theta, 83.48f},
@@ -95,6 +98,7 @@ TEST(CommonEmitterCalculation, WorkedExampleOfRecord1) {
       {"case temperature", v.case_temperature, 96.07f},
       {"regime stress", v.regime_stress, 0.7812f},
   });
+  // clang-format on
   // The common-emitter calculation computes none of the common-base terms.
   EXPECT_EQ(static_cast<float>(r.FR), 0.0f);
   EXPECT_EQ(static_cast<float>(r.GF), 0.0f);
@@ -131,6 +135,7 @@ struct WarningCase {
 };
 
 using enum Warning;
+// clang-format off
 const WarningCase kWarningCases[] = {
     {"none, common emitter", 1, 3E8f, 2, 0, 0, {}, {}},
     {"gain estimate below 4", 1, 1E9f, 2, 0, 0, {}, {LowBoundaryFrequency, HeavyThermalRegime}},
@@ -149,6 +154,7 @@ const WarningCase kWarningCases[] = {
      {ChangeFrequency, CriticalRegimeUnreachable, BaseVoltage, SelfExcitation,
       HeavyThermalRegime}},
 };
+// clang-format on
 
 TEST(StageCalculation, GivesItsWarningsInScreenOrder) {
   for (const WarningCase& c : kWarningCases) {
@@ -190,8 +196,7 @@ TEST(StageCalculation, RaiseToTheCollectorLimitDividesByAZeroAmplitude) {
 // PI and RL, γ1; the results of the same data are then the same.
 TEST(StageCalculation, CarriesTheRaisedSupplyAndPi) {
   const StageOutcome first = CommonBaseCalculation(FirstCalculationOf(15, 4E9f, 2));
-  const StageOutcome second =
-      CommonBaseCalculation({first.transistor, 4E9f, 2, first.carried()});
+  const StageOutcome second = CommonBaseCalculation({first.transistor, 4E9f, 2, first.carried()});
   EXPECT_FALSE(second.supply_raised);
   EXPECT_EQ(static_cast<float>(second.transistor.U0), static_cast<float>(first.transistor.U0));
   EXPECT_EQ(static_cast<float>(second.results.KP), static_cast<float>(first.results.KP));
@@ -202,7 +207,8 @@ TEST(StageCalculation, CarriesTheRaisedSupplyAndPi) {
   // A common emitter after it keeps the common-base π, and π enters its results.
   const StageInputs ce = FirstCalculationOf(1, 3E8f, 2);
   const StageOutcome fresh = CommonEmitterCalculation(ce);
-  const StageOutcome after = CommonEmitterCalculation({ce.transistor, ce.F, ce.P1, first.carried()});
+  const StageOutcome after =
+      CommonEmitterCalculation({ce.transistor, ce.F, ce.P1, first.carried()});
   EXPECT_EQ(static_cast<float>(after.PI), kCommonBasePi);
   EXPECT_NE(static_cast<float>(after.results.XIN), static_cast<float>(fresh.results.XIN));
 }
@@ -259,6 +265,7 @@ struct FaultCase {
 using P = TransistorParameters;
 constexpr ErrorNumber kZero = ErrorNumber::DivisionByZero;
 constexpr FaultPlace kCalc = FaultPlace::Calculation;
+// clang-format off
 const FaultCase kFaultCases[] = {
     // Common base, record 15 at 4 GHz and 2 W.
     {"F1 = 0", 15, 4E9f, 2, &P::F1, 0, {}, kZero, "CB02", kCalc},
@@ -288,6 +295,7 @@ const FaultCase kFaultCases[] = {
     {"P2 = 0: the case temperature", 1, 3E8f, 2, &P::P2, 0, {}, kZero, "RP13",
      FaultPlace::Report},
 };
+// clang-format on
 
 TEST(StageCalculation, ReportsAFaultWithItsErrorNumberAndStep) {
   for (const FaultCase& c : kFaultCases) {

@@ -34,8 +34,8 @@ void InputImpedance(StageWork& w) {
   const long double AC1 = TotalCapacitanceFactor(w);
   r.RA = AC2 * t.R1 + 2 * w.PI * t.F1 * t.L1 * r.gamma1 + t.R3;
   r.RIN = r.RA / AC1;
-  r.XA = 2 * w.PI * w.F * t.L1 - (1 - r.gamma1) * w.PI * w.F * t.C3 / 2 -
-         t.R3 * r.gamma1 * t.F1 / w.F;
+  r.XA =
+      2 * w.PI * w.F * t.L1 - (1 - r.gamma1) * w.PI * w.F * t.C3 / 2 - t.R3 * r.gamma1 * t.F1 / w.F;
   r.XIN = r.XA / AC1 + 2 * w.PI * w.F * t.L2;
 }
 

@@ -49,12 +49,12 @@ struct StageInputs {
 
 /// A warning of a calculation, in the order of the steps that print them.
 enum class Warning : std::uint8_t {
-  LowBoundaryFrequency,       ///< common emitter: K1·(F2/F)² < 4 ("МАЛА ГРАНИЧНАЯ ЧАСТОТА")
-  ChangeFrequency,            ///< common base: FR > 1 or QB > 1 ("ИЗМЕНИТЕ РАБОЧУЮ ЧАСТОТУ")
+  LowBoundaryFrequency,  ///< common emitter: K1·(F2/F)² < 4 ("МАЛА ГРАНИЧНАЯ ЧАСТОТА")
+  ChangeFrequency,  ///< common base: FR > 1 or QB > 1 ("ИЗМЕНИТЕ РАБОЧУЮ ЧАСТОТУ")
   CriticalRegimeUnreachable,  ///< U0 + UK >= U1 ("КРИТИЧЕСКАЯ НАПРЯЖЕННОСТЬ НЕДОСТИЖИМА")
-  BaseVoltage,                ///< |UB| > U2 ("НЕ ПРОХОДИТ ПО НАПРЯЖЕНИЮ НА БАЗЕ")
-  SelfExcitation,             ///< common base: RIN < 0 ("САМОВОЗБУЖДЕНИЕ, RST=", then RST)
-  HeavyThermalRegime,         ///< PD > P2 ("ТЯЖЕЛЫЙ ТЕПЛОВОЙ РЕЖИМ")
+  BaseVoltage,     ///< |UB| > U2 ("НЕ ПРОХОДИТ ПО НАПРЯЖЕНИЮ НА БАЗЕ")
+  SelfExcitation,  ///< common base: RIN < 0 ("САМОВОЗБУЖДЕНИЕ, RST=", then RST)
+  HeavyThermalRegime,  ///< PD > P2 ("ТЯЖЕЛЫЙ ТЕПЛОВОЙ РЕЖИМ")
 };
 
 /// The most warnings one calculation gives (common base: all but the gain warning).
@@ -90,7 +90,7 @@ enum class FaultPlace : std::uint8_t {
   Calculation,          ///< during the calculation, after the warnings listed before it
   SelfExcitationLabel,  ///< right after "САМОВОЗБУЖДЕНИЕ, RST=" (the last warning listed),
                         ///< in place of the number RST
-  Report,               ///< at the report line `Fault::line`, right after its label
+  Report,  ///< at the report line `Fault::line`, right after its label
 };
 
 /// A step code such as "CB08": two letters of the calculation and the step's number.
@@ -103,9 +103,9 @@ struct StepCode {
 /// An arithmetic fault of a calculation or of the search.
 struct Fault {
   kit::ErrorNumber number = kit::ErrorNumber::DivisionByZero;  ///< what went wrong
-  StepCode step;                                 ///< the step where it happened
-  FaultPlace place = FaultPlace::Calculation;    ///< where it belongs on the screen
-  ReportLine line = ReportLine::OutputPower;     ///< the report line, when place is Report
+  StepCode step;                                               ///< the step where it happened
+  FaultPlace place = FaultPlace::Calculation;                  ///< where it belongs on the screen
+  ReportLine line = ReportLine::OutputPower;  ///< the report line, when place is Report
 };
 
 /// The outcome of one stage calculation.
@@ -117,8 +117,8 @@ struct StageOutcome {
   StageResults results;                ///< every stored result
   std::array<Warning, kMostWarnings> warning_list{};  ///< the warnings, in screen order ...
   int warning_count = 0;                              ///< ... this many of them
-  float RST = 0;         ///< with Warning::SelfExcitation: the stabilising resistance, ohm
-  ReportValues report;   ///< the report's computed values (all 0 after a calculation fault)
+  float RST = 0;               ///< with Warning::SelfExcitation: the stabilising resistance, ohm
+  ReportValues report;         ///< the report's computed values (all 0 after a calculation fault)
   std::optional<Fault> fault;  ///< the arithmetic fault, if there was one
 
   /// The warnings in screen order.

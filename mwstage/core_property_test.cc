@@ -33,8 +33,8 @@ using kit::operator""_cp866;
 
 /// A session: the typed lines and the outcomes the core gives for them, in order.
 struct Session {
-  std::string input;                  ///< the typed lines
-  std::vector<StageOutcome> outcomes; ///< one per calculation the program gets to
+  std::string input;                   ///< the typed lines
+  std::vector<StageOutcome> outcomes;  ///< one per calculation the program gets to
 };
 
 /// Typed numbers, each read as the program reads it.
@@ -44,7 +44,8 @@ class Typist {
 
   /// A log-uniform number between lo and hi with `digits` significant digits, typed.
   float Number(double lo, double hi, int digits = 5) {
-    const double x = std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(dice_));
+    const double x =
+        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(dice_));
     return Type(Formatted(x, digits));
   }
   /// A uniform number between lo and hi, typed with three decimals.
@@ -79,9 +80,9 @@ class Typist {
 
 /// The 23 typed numbers of the manual entry, in the order of its prompts.
 using P = TransistorParameters;
-kit::Single P::*const kPromptOrder[] = {&P::F1, &P::R1, &P::R2, &P::R3, &P::C1, &P::C2,
-                                        &P::C3, &P::L1, &P::L2, &P::L3, &P::H,  &P::T,
-                                        &P::U1, &P::U2, &P::U4, &P::U3, &P::P2, &P::S1,
+kit::Single P::*const kPromptOrder[] = {&P::F1, &P::R1, &P::R2, &P::R3, &P::C1,    &P::C2,
+                                        &P::C3, &P::L1, &P::L2, &P::L3, &P::H,     &P::T,
+                                        &P::U1, &P::U2, &P::U4, &P::U3, &P::P2,    &P::S1,
                                         &P::F2, &P::K1, &P::P3, &P::U0, &P::scheme};
 
 /// A random session, and what the core computes for it.
@@ -184,7 +185,8 @@ std::string FaultLabel(ReportLine line) {
     case ReportLine::OutputPower: return std::string("     Выходная мощность     "_cp866);
     case ReportLine::CollectorReserve: return std::string("    По напряжению на коллекторе "_cp866);
     case ReportLine::BaseReserve: return std::string("    По напряжению на базе       "_cp866);
-    case ReportLine::DissipationReserve: return std::string("    По рассеиваемой мощности    "_cp866);
+    case ReportLine::DissipationReserve:
+      return std::string("    По рассеиваемой мощности    "_cp866);
     case ReportLine::CaseTemperature: return std::string("    корпуса транзистора (град)  "_cp866);
     case ReportLine::RegimeStress: return std::string("     Напряженность режима       "_cp866);
   }
@@ -207,9 +209,8 @@ std::string WarningBlock(const StageOutcome& o) {
 
 /// Checks one calculation's part of the screen; returns what differs, or nothing.
 std::string CheckCalculation(const StageOutcome& o, const std::string& part) {
-  const std::string heading = Terminal(o.scheme == Scheme::CommonEmitter
-                                           ? " ,ОБЩИЙ ЭМИТТЕР, F="_cp866
-                                           : " ,ОБЩАЯ БАЗА, F="_cp866);
+  const std::string heading = Terminal(
+      o.scheme == Scheme::CommonEmitter ? " ,ОБЩИЙ ЭМИТТЕР, F="_cp866 : " ,ОБЩАЯ БАЗА, F="_cp866);
   if (part.compare(0, heading.size(), heading) != 0) return "heading of the other connection";
   const std::size_t after_heading = part.find('\n') + 1;
   const std::string warnings = WarningBlock(o);
@@ -270,7 +271,8 @@ std::string CheckRun(const Session& session, const RunResult& run) {
   }
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : run.out.size();
-    const std::string why = CheckCalculation(session.outcomes[i], run.out.substr(starts[i], end - starts[i]));
+    const std::string why =
+        CheckCalculation(session.outcomes[i], run.out.substr(starts[i], end - starts[i]));
     if (!why.empty()) return "calculation " + std::to_string(i + 1) + ": " + why;
   }
   const bool faulted = session.outcomes.back().fault.has_value();
@@ -293,7 +295,8 @@ TEST(CoreAgainstProgram, ValuesWarningsAndFaultsAreThoseOnTheScreen) {
     for (std::size_t i = next++; i < count; i = next++) {
       const Session& session = sessions[i];
       const ScratchDirectory directory;
-      const RunResult run = RunProgram(RequestFor(MWSTAGE_PROGRAM, directory.path(), session.input));
+      const RunResult run =
+          RunProgram(RequestFor(MWSTAGE_PROGRAM, directory.path(), session.input));
       const std::string why = CheckRun(session, run);
       const std::lock_guard<std::mutex> lock(mutex);
       calculations += session.outcomes.size();
@@ -301,9 +304,9 @@ TEST(CoreAgainstProgram, ValuesWarningsAndFaultsAreThoseOnTheScreen) {
       for (const StageOutcome& o : session.outcomes) warnings += o.warnings().size();
       if (!why.empty()) {
         const std::size_t tail = std::min<std::size_t>(run.out.size(), 700);
-        failures.push_back("seed " + std::to_string(1000 + i) + ": " + why + "\ntyped: " +
-                           Escaped(session.input) + "\nscreen ends: " +
-                           Escaped(run.out.substr(run.out.size() - tail)));
+        failures.push_back("seed " + std::to_string(1000 + i) + ": " + why +
+                           "\ntyped: " + Escaped(session.input) +
+                           "\nscreen ends: " + Escaped(run.out.substr(run.out.size() - tail)));
       }
     }
   };

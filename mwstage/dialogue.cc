@@ -45,8 +45,8 @@ Screen ActionMenu() {
   Line("ЗАДАТЬ ДРУГИЕ НАПРЯЖЕНИЯ ПИТАНИЯ U0 И СМЕЩЕНИЯ U4(4)?"_cp866);
   Line("ОКОНЧИТЬ ПРОГРАММУ (5)"_cp866);
   State().action_choice = InputNumber();
-  constexpr Screen kActions[] = {Screen::Calculation, Screen::MethodMenu,
-                                 Screen::FrequencyAndPower, Screen::SupplyAndBias, Screen::End};
+  constexpr Screen kActions[] = {Screen::Calculation, Screen::MethodMenu, Screen::FrequencyAndPower,
+                                 Screen::SupplyAndBias, Screen::End};
   return kActions[ChooseOption(State().action_choice, 5, 4, kMicrowaveMenu) - 1];
 }
 
@@ -66,8 +66,7 @@ Screen Calculation() {
   const bool common_emitter = SchemeOf(s.transistor) == Scheme::CommonEmitter;
   for (int i = 0; i < 6; ++i) Line("");
   PrintText(s.name, Ending::Stay);
-  PrintText(common_emitter ? " ,ОБЩИЙ ЭМИТТЕР, F="_cp866 : " ,ОБЩАЯ БАЗА, F="_cp866,
-            Ending::Stay);
+  PrintText(common_emitter ? " ,ОБЩИЙ ЭМИТТЕР, F="_cp866 : " ,ОБЩАЯ БАЗА, F="_cp866, Ending::Stay);
   PrintNumber(s.F, Ending::EndLine);
   const StageOutcome outcome = StageCalculation({s.transistor, s.F, s.P1, s.carried});
   PrintWarnings(outcome);

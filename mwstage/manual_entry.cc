@@ -18,6 +18,7 @@ struct Prompt {
 };
 
 // The symbols are Latin letters; U4 and U3 come between U2 and P2.
+// clang-format off
 const Prompt kPrompts[] = {
     {"ГРАНИЧНАЯ ЧАСТОТА (ГЦ) F1="_cp866, &TransistorParameters::F1},
     {"СОПРОТИВЛЕНИЕ БАЗЫ (ОМ)R1="_cp866, &TransistorParameters::R1},
@@ -43,6 +44,7 @@ const Prompt kPrompts[] = {
     {"НАПРЯЖЕНИЕ ПИТАНИЯ (В) U0="_cp866, &TransistorParameters::U0},
     {"ОБЩАЯ БАЗА (1) ИЛИ ЭМИТТЕР (2)"_cp866, &TransistorParameters::scheme},
 };
+// clang-format on
 
 }  // namespace
 

@@ -19,6 +19,7 @@ struct SearchCase {
 
 // Without a calculation, except the fourth: after the calculation of record 8 at 2E9 and 1 W
 // (RL = 144.5, γ1 = .388) QB rules out record 8 (QB = 1.27) but not record 15 (QB = .75).
+// clang-format off
 const SearchCase kCases[] = {
     {2E9f, 1, 0, 0, {8, 15}},
     {0.4E9f, 3, 0, 0, {5, 7, 10, 14}},
@@ -26,6 +27,7 @@ const SearchCase kCases[] = {
     {2E9f, 1, 144.5f, 0.388f, {15}},
     {0.4E9f, 1.2f, 0, 0, {8, 10, 13, 17}},  // F = F2/5 of 8, P1 = 1.2·P3 of 8 and 17 pass
 };
+// clang-format on
 
 TEST(CatalogueSearch, ScreensTheCatalogueByTheTypicalMode) {
   for (const SearchCase& c : kCases) {
@@ -61,7 +63,8 @@ TEST(CatalogueSearch, RowsCarryThePictureValuesAndTheConnection) {
 TEST(CatalogueSearch, LeavesTheScreeningOfTheLastRecord) {
   const SearchOutcome found = CatalogueSearch({2E9f, 1, {}});
   const TransistorRecord& last = CatalogueRecord(kCatalogueSize);
-  EXPECT_EQ(static_cast<float>(found.FR), static_cast<float>(2E9f / static_cast<long double>(last.F1)));
+  EXPECT_EQ(static_cast<float>(found.FR),
+            static_cast<float>(2E9f / static_cast<long double>(last.F1)));
   EXPECT_EQ(static_cast<float>(found.QB), 0.0f);
   EXPECT_NEAR(found.KP, 3.5f * 1.5f * 1.5f, 1E-5f);
 }

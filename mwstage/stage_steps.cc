@@ -141,9 +141,9 @@ void EnergyBalance(StageWork& w) {
 void CollectorLoad(StageWork& w) {
   const TransistorParameters& t = w.t;
   StageResults& r = w.r;
-  const long double XL = 2 * w.PI * w.F * t.C1 * Square(r.RL) *
-                             (1 - Square(2 * w.PI * w.F) * t.C1 * t.L3) -
-                         2 * w.PI * w.F * t.L3;
+  const long double XL =
+      2 * w.PI * w.F * t.C1 * Square(r.RL) * (1 - Square(2 * w.PI * w.F) * t.C1 * t.L3) -
+      2 * w.PI * w.F * t.L3;
   r.RN = (Square(XL) + Square(r.RL)) / (r.RL * (1 + Square(2 * w.PI * t.F1 * t.C1 * r.RL)));
   r.XN = r.RN * r.RL / XL;
 }

@@ -42,10 +42,10 @@ TEST(KitEntry, HandlesLineEndsAndOddBytes) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"3\r\n4\n", "? 3\n 3 \n? 4\n 4 \n? \n"},          // CR LF is one line end
-      {"5", "? 5\n 5 \n? \n"},                           // a last line without LF
-      {std::string("6\0\x01\n", 4), "? 6\n 6 \n? \n"},   // control bytes are not taken
-      {"", "? \n"},                                      // nothing at all
+      {"3\r\n4\n", "? 3\n 3 \n? 4\n 4 \n? \n"},         // CR LF is one line end
+      {"5", "? 5\n 5 \n? \n"},                          // a last line without LF
+      {std::string("6\0\x01\n", 4), "? 6\n 6 \n? \n"},  // control bytes are not taken
+      {"", "? \n"},                                     // nothing at all
   };
   for (const Case& c : cases) EXPECT_EQ(Probe("microwave", c.input).out, c.out);
 }
@@ -57,7 +57,9 @@ TEST(KitEntry, KeepsAt255CharactersOfALongLine) {
 }
 
 TEST(KitEntry, HfEntriesNeverAskAgainForAMalformedLine) {
-  const RunResult o = Probe("hf", "abc\n12x\n&H10\n1\x08" "9\n");
+  const RunResult o = Probe("hf",
+                            "abc\n12x\n&H10\n1\x08"
+                            "9\n");
   EXPECT_EQ(o.out, "? abc\n 0 \n? 12x\n 12 \n? &H10\n 16 \n? 9\n 9 \n? \n");
   EXPECT_EQ(o.err, "kit_probe: end of input\n");
 }

@@ -70,7 +70,8 @@ Case ParseCase(const std::string& text) {
   std::string* section = nullptr;
   bool noeol = false;
   auto close = [&] {
-    if (section != nullptr && noeol && !section->empty() && section->back() == '\n') section->pop_back();
+    if (section != nullptr && noeol && !section->empty() && section->back() == '\n')
+      section->pop_back();
   };
   std::istringstream lines(text);
   std::string line;
@@ -83,10 +84,14 @@ Case ParseCase(const std::string& text) {
     std::string marker = line.substr(5);
     noeol = marker.size() >= 6 && marker.compare(marker.size() - 6, 6, " noeol") == 0;
     if (noeol) marker.resize(marker.size() - 6);
-    if (marker == "stdin") section = &result.stdin_text;
-    else if (marker == "stdout") section = &result.stdout_text;
-    else if (marker == "stderr") section = &result.stderr_text;
-    else if (marker.rfind("file ", 0) == 0) section = &result.files[marker.substr(5)];
+    if (marker == "stdin")
+      section = &result.stdin_text;
+    else if (marker == "stdout")
+      section = &result.stdout_text;
+    else if (marker == "stderr")
+      section = &result.stderr_text;
+    else if (marker.rfind("file ", 0) == 0)
+      section = &result.files[marker.substr(5)];
     else if (marker.rfind("status ", 0) == 0) {
       result.status = std::atoi(marker.c_str() + 7);
       result.has_status = true;
@@ -122,7 +127,8 @@ void PrintDiff(const std::string& expected, const std::string& actual) {
   std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
   for (std::size_t i = a.size(); i-- > 0;) {
     for (std::size_t j = b.size(); j-- > 0;) {
-      common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+      common[i][j] =
+          a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     }
   }
   std::size_t i = 0, j = 0;
@@ -148,7 +154,8 @@ int main(int argc, char** argv) {
   // A UTF-8 build of the programs speaks the cases' own encoding; a CP866 build is converted.
   const bool utf8 = TerminalIsUtf8();
   std::string input = utf8 ? expected.stdin_text : std::string();
-  if (!utf8 && !Utf8ToCp866(expected.stdin_text, &input)) Die("the typed lines hold a character that CP866 lacks");
+  if (!utf8 && !Utf8ToCp866(expected.stdin_text, &input))
+    Die("the typed lines hold a character that CP866 lacks");
   RunResult run;
   {
     const ScratchDirectory directory;
@@ -163,13 +170,21 @@ int main(int argc, char** argv) {
   const std::string screen = utf8 ? run.out : Cp866ToUtf8(run.out);
   const std::string errors = utf8 ? run.err : Cp866ToUtf8(run.err);
   if (print) {
-    std::cout << "==== stdout\n" << screen << "==== stderr\n" << errors << "==== status " << status << "\n";
+    std::cout << "==== stdout\n"
+              << screen << "==== stderr\n"
+              << errors << "==== status " << status << "\n";
     return 0;
   }
   bool ok = true;
-  if (run.timed_out) std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n", ok = false;
-  if (screen != expected.stdout_text) std::cout << "stdout differs (- expected, + actual):\n", PrintDiff(expected.stdout_text, screen), ok = false;
-  if (errors != expected.stderr_text) std::cout << "stderr differs (- expected, + actual):\n", PrintDiff(expected.stderr_text, errors), ok = false;
-  if (status != expected.status) std::cout << "exit status " << status << ", expected " << expected.status << "\n", ok = false;
+  if (run.timed_out)
+    std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n", ok = false;
+  if (screen != expected.stdout_text)
+    std::cout << "stdout differs (- expected, + actual):\n",
+        PrintDiff(expected.stdout_text, screen), ok = false;
+  if (errors != expected.stderr_text)
+    std::cout << "stderr differs (- expected, + actual):\n",
+        PrintDiff(expected.stderr_text, errors), ok = false;
+  if (status != expected.status)
+    std::cout << "exit status " << status << ", expected " << expected.status << "\n", ok = false;
   return ok ? 0 : 1;
 }

@@ -31,7 +31,8 @@ OpenPoints CheckPattern(std::uint32_t bits, std::vector<Mismatch>* mismatches) {
   Compare(bits, "Microwave", MicrowaveDisplay(x), ReferenceMicrowave(bits), mismatches);
   Compare(bits, "HighFrequency", HighFrequencyDisplay(x), hf, mismatches);
   Compare(bits, "##.#", PictureDisplay("##.#", {x}), fixed, mismatches);
-  Compare(bits, "##.#^^^^", PictureDisplay("##.#^^^^", {x}), ReferenceExponentField(bits), mismatches);
+  Compare(bits, "##.#^^^^", PictureDisplay("##.#^^^^", {x}), ReferenceExponentField(bits),
+          mismatches);
   const bool negative_nonzero = (bits >> 31) != 0 && (bits << 1) != 0;
   return {hf.size() > 2 && hf[2] == 'E', negative_nonzero && fixed == " 0.0"};
 }

@@ -24,23 +24,28 @@ int main(int argc, char** argv) {
     for (int second = 1; !finished; ++second) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       if (second % 60 == 0) {
-        std::fprintf(stderr, "%.1f%% after %d s\n", 100.0 * static_cast<double>(std::min(done.load(), count)) /
-                                                        static_cast<double>(count), second);
+        std::fprintf(
+            stderr, "%.1f%% after %d s\n",
+            100.0 * static_cast<double>(std::min(done.load(), count)) / static_cast<double>(count),
+            second);
       }
     }
   });
   const Tally tally = CheckPatterns(
-      count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(first + i); }, threads, 50, &done);
+      count, [&](std::uint64_t i) { return static_cast<std::uint32_t>(first + i); }, threads, 50,
+      &done);
   finished = true;
   progress.join();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("patterns %08llX..%08llX: %llu checked (4 displays each) on %u threads in %.1f s\n",
               static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
               static_cast<unsigned long long>(tally.checked), threads, seconds);
   std::printf("mismatches: %llu\n", static_cast<unsigned long long>(tally.mismatches));
-  std::printf("open points met: %llu HF exponent forms of one digit, %llu negatives shown 0.0 by ##.#\n",
-              static_cast<unsigned long long>(tally.hf_one_digit),
-              static_cast<unsigned long long>(tally.minus_to_zero));
+  std::printf(
+      "open points met: %llu HF exponent forms of one digit, %llu negatives shown 0.0 by ##.#\n",
+      static_cast<unsigned long long>(tally.hf_one_digit),
+      static_cast<unsigned long long>(tally.minus_to_zero));
   for (const Mismatch& m : tally.first) std::printf("  %s\n", Describe(m).c_str());
   return tally.mismatches == 0 ? 0 : 1;
 }

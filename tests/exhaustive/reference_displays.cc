@@ -33,7 +33,8 @@ Scaled RoundKeeping(const Expansion& x, int kept, Halves halves) {
   }
   if (up) {
     int i = static_cast<int>(head.size()) - 1;
-    while (i >= 0 && head[static_cast<std::size_t>(i)] == '9') head[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && head[static_cast<std::size_t>(i)] == '9')
+      head[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       head.insert(head.begin(), '1');
     } else {
@@ -46,7 +47,9 @@ Scaled RoundKeeping(const Expansion& x, int kept, Halves halves) {
   return {head, scale};
 }
 
-std::string Zeros(int count) { return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '0'); }
+std::string Zeros(int count) {
+  return std::string(static_cast<std::size_t>(count > 0 ? count : 0), '0');
+}
 
 /// Digits × 10^scale in positional notation without a zero before the point.
 std::string Positional(const Scaled& v) {
@@ -61,7 +64,8 @@ std::string Positional(const Scaled& v) {
 /// "E", the exponent's sign and at least `width` digits.
 std::string ExponentPart(int exponent, int width) {
   std::string digits = std::to_string(std::abs(exponent));
-  if (static_cast<int>(digits.size()) < width) digits = Zeros(width - static_cast<int>(digits.size())) + digits;
+  if (static_cast<int>(digits.size()) < width)
+    digits = Zeros(width - static_cast<int>(digits.size())) + digits;
   return std::string("E") + (exponent < 0 ? "-" : "+") + digits;
 }
 
@@ -130,7 +134,9 @@ std::string ReferenceFixedField(std::uint32_t bits) {
   return "%" + ExponentFieldOf(x);
 }
 
-std::string ReferenceExponentField(std::uint32_t bits) { return ExponentFieldOf(ExpandExactly(bits)); }
+std::string ReferenceExponentField(std::uint32_t bits) {
+  return ExponentFieldOf(ExpandExactly(bits));
+}
 
 std::string RoundedDecimalText(std::uint32_t bits, int significant) {
   const Expansion x = ExpandExactly(bits);

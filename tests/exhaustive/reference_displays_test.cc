@@ -21,6 +21,7 @@ struct ExpansionCase {
 };
 
 TEST(ExactExpansion, GivesEveryDigitOfTheStoredValue) {
+  // clang-format off
   const ExpansionCase cases[] = {
       {Bits(1.0f), "1", 1},
       {Bits(0.1f), "100000001490116119384765625", 0},
@@ -35,6 +36,7 @@ TEST(ExactExpansion, GivesEveryDigitOfTheStoredValue) {
       {Bits(1234568.5f), "12345685", 7},
       {Bits(std::ldexp(1.0f, -24)), "59604644775390625", -7},
   };
+  // clang-format on
   for (const ExpansionCase& c : cases) {
     const Expansion e = ExpandExactly(c.bits);
     EXPECT_EQ(e.digits, c.digits) << std::hex << c.bits;
@@ -52,6 +54,7 @@ struct DisplayCase {
 };
 
 TEST(ReferenceMicrowave, ShowsTheWorkedExamples) {
+  // clang-format off
   const DisplayCase cases[] = {
       {5e8f, " 5E+08 "},         {28.0f, " 28 "},          {0.5f, " .5 "},
       {-3.2f, "-3.2 "},          {0.06f, " .06 "},         {1234567.0f, " 1234567 "},
@@ -62,10 +65,12 @@ TEST(ReferenceMicrowave, ShowsTheWorkedExamples) {
       {1234568.5f, " 1234569 "}, {-1234568.5f, "-1234569 "}, {9999999.5f, " 1E+07 "},
       {12345685.0f, " 1.234569E+07 "}, {-0.0f, " 0 "},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(ReferenceMicrowave(Bits(c.x)), c.shown) << c.x;
 }
 
 TEST(ReferenceHighFrequency, ShowsTheWorkedExamples) {
+  // clang-format off
   const DisplayCase cases[] = {
       {2e8f, " 200000000 "},
       {0.5f, " .5 "},
@@ -81,10 +86,12 @@ TEST(ReferenceHighFrequency, ShowsTheWorkedExamples) {
       {1e16f, " 1.000000027256422E+016 "},
       {9999998e9f, " 9999998125080576 "},  // whole and below 10^16: every digit
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(ReferenceHighFrequency(Bits(c.x)), c.shown) << c.x;
 }
 
 TEST(ReferenceFixedField, ShowsTheWorkedExamples) {
+  // clang-format off
   const DisplayCase cases[] = {
       {40.0f, "40.0"},  {3.0f, " 3.0"},      {0.7f, " 0.7"},    {0.25f, " 0.3"},
       {99.96f, "%100.0"}, {0.5f, " 0.5"},    {-0.5f, "-0.5"},   {0.04f, " 0.0"},
@@ -92,15 +99,18 @@ TEST(ReferenceFixedField, ShowsTheWorkedExamples) {
       {-12345.0f, "%-12345.0"}, {1234567.0f, "% 1.2E+06"}, {-123456.0f, "%-1.2E+05"},
       {0.0f, " 0.0"},   {-0.0f, " 0.0"},     {-0.04f, " 0.0"},  {0.15f, " 0.2"},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(ReferenceFixedField(Bits(c.x)), c.shown) << c.x;
 }
 
 TEST(ReferenceExponentField, ShowsTheWorkedExamples) {
+  // clang-format off
   const DisplayCase cases[] = {
       {5e8f, " 5.0E+08"},  {1.5e8f, " 1.5E+08"}, {4e9f, " 4.0E+09"}, {0.4e9f, " 4.0E+08"},
       {1.25e9f, " 1.3E+09"}, {2e9f, " 2.0E+09"}, {-5e8f, "-5.0E+08"}, {9.96e9f, " 1.0E+10"},
       {0.0f, " 0.0E+00"},  {0x1p-149f, " 1.4E-45"}, {3.4028235e38f, " 3.4E+38"},
   };
+  // clang-format on
   for (const DisplayCase& c : cases) EXPECT_EQ(ReferenceExponentField(Bits(c.x)), c.shown) << c.x;
 }
 

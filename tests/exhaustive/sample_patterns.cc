@@ -53,7 +53,8 @@ void AddEdges(double scale, Patterns* out) {
 
 void AddPowers(Patterns* out) {
   for (int k = -46; k <= 39; ++k) AddAround(Nearest("1E" + std::to_string(k)), 64, out);
-  for (int k = -149; k <= 127; ++k) AddAround(std::bit_cast<std::uint32_t>(std::ldexp(1.0f, k)), 4, out);
+  for (int k = -149; k <= 127; ++k)
+    AddAround(std::bit_cast<std::uint32_t>(std::ldexp(1.0f, k)), 4, out);
 }
 
 /// The singles on both sides of (N + 1/2) × 10^scale10, N an integer.
@@ -68,7 +69,8 @@ void AddSevenDigitHalves(double scale, Patterns* out) {
   const long long spread = Thin(900, scale);
   for (int decade = -52; decade <= 32; ++decade) {
     for (long long n : fixed) AddHalf(n, decade, out);
-    for (long long i = 0; i < spread; ++i) AddHalf(1000000 + static_cast<long long>(random() % 9000000), decade, out);
+    for (long long i = 0; i < spread; ++i)
+      AddHalf(1000000 + static_cast<long long>(random() % 9000000), decade, out);
   }
 }
 
@@ -80,7 +82,8 @@ void AddTies(int digits, double per_j, Patterns* out) {
   for (int j = 0; j <= 24; ++j) {
     const long double five = std::pow(5.0L, j);
     const long long first = std::max(1LL, static_cast<long long>(std::ceil(low / five)));
-    const long long last = std::min((1LL << 24) - 1, static_cast<long long>(std::ceil(high / five)) - 1);
+    const long long last =
+        std::min((1LL << 24) - 1, static_cast<long long>(std::ceil(high / five)) - 1);
     if (first > last) continue;
     // q / 2^j with j > 0 ends in 5 whenever q is odd; a whole tie (j = 0) must end in 5.
     const long long unit = j == 0 ? 10 : 2;
@@ -96,7 +99,8 @@ void AddFixedFieldHalves(double scale, Patterns* out) {
   for (long long k = 0; k < 2000; ++k) AddHalf(k, -1, out);
   const long long stride = Thin(1.0 / scale * 97, 1.0);
   for (long long k = 2000; k < 10'000'000; k += stride) AddHalf(k, -1, out);
-  for (long long q = 1; q < 4'000'000; q += q < 8000 ? 2 : 2 * stride) AddAround(Dyadic(q, 2) & ~kSign, 1, out);
+  for (long long q = 1; q < 4'000'000; q += q < 8000 ? 2 : 2 * stride)
+    AddAround(Dyadic(q, 2) & ~kSign, 1, out);
 }
 
 /// Halves of the two-digit exponent form, (d + 1/2) × 10^e, all of them.

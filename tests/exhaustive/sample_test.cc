@@ -42,10 +42,12 @@ TEST(NumberDisplays, MatchTheReferenceOverTheSample) {
 
 TEST(NumberDisplays, SampleHoldsTheEdgesAndTheTies) {
   const std::vector<std::uint32_t> sample = SamplePatterns(0.01);
-  auto has = [&](std::uint32_t bits) { return std::binary_search(sample.begin(), sample.end(), bits); };
-  for (std::uint32_t bits : {0x00000000u, 0x80000000u, 0x00000001u, 0x007FFFFFu, 0x00800000u,
-                             0x7F7FFFFFu, 0xFF7FFFFFu, 0x3F800000u, 0x3DCCCCCDu /* 0.1 */,
-                             0x4B189680u /* 1E7 */, 0x4E9502F9u /* 1.25E9 */}) {
+  auto has = [&](std::uint32_t bits) {
+    return std::binary_search(sample.begin(), sample.end(), bits);
+  };
+  for (std::uint32_t bits :
+       {0x00000000u, 0x80000000u, 0x00000001u, 0x007FFFFFu, 0x00800000u, 0x7F7FFFFFu, 0xFF7FFFFFu,
+        0x3F800000u, 0x3DCCCCCDu /* 0.1 */, 0x4B189680u /* 1E7 */, 0x4E9502F9u /* 1.25E9 */}) {
     EXPECT_TRUE(has(bits)) << std::hex << bits;
   }
   EXPECT_FALSE(has(0x7F800000u));  // infinity

@@ -78,6 +78,7 @@ struct RefusedFile {
 
 void File(const ScratchDirectory& dir, const std::string& bytes) { dir.Write("INPUTP.PAR", bytes); }
 
+// clang-format off
 const RefusedFile kRefusedFiles[] = {
     {"directory", [](const ScratchDirectory& d) { mkdir(d.File("INPUTP.PAR").c_str(), 0755); },
      "INPUTP.PAR", "directory"},
@@ -130,6 +131,7 @@ const RefusedFile kRefusedFiles[] = {
      },
      "INPUTP.PAR", "line 1.*PN"},
 };
+// clang-format on
 
 class RefusedFileTest : public ::testing::TestWithParam<RefusedFile> {};
 
@@ -169,6 +171,7 @@ struct ReadableFile {
   std::string (*contents)();  ///< the whole file
 };
 
+// clang-format off
 const ReadableFile kReadableFiles[] = {
     {"ten_megabytes_of_title_before_the_group",
      [] {
@@ -180,6 +183,7 @@ const ReadableFile kReadableFiles[] = {
     {"ten_megabytes_of_noise_after_the_slash",
      [] { return kGoodGroup + Noise(10 * kMegabyte, 11); }},
 };
+// clang-format on
 
 class ReadableFileTest : public ::testing::TestWithParam<ReadableFile> {};
 

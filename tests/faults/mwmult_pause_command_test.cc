@@ -28,6 +28,7 @@ struct FailingCommand {
   const char* err_says;    ///< regex for stderr ("" for nothing at all)
 };
 
+// clang-format off
 const FailingCommand kFailingCommands[] = {
     {"not_found", "no_such_command_rfstage\n\n", "no_such_command_rfstage.*not found"},
     {"false", "false\n\n", ""},
@@ -38,6 +39,7 @@ const FailingCommand kFailingCommands[] = {
     {"not_found_at_the_second_pause", "\nno_such_command_rfstage\n",
      "no_such_command_rfstage.*not found"},
 };
+// clang-format on
 
 class FailingCommandTest : public ::testing::TestWithParam<FailingCommand> {};
 

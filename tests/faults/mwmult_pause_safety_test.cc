@@ -46,12 +46,14 @@ struct LimitCase {
   bool runs;             ///< whether the command runs
 };
 
+// clang-format off
 const LimitCase kLimitCases[] = {
     {"exactly_the_limit", 128, "", true},
     {"the_limit_and_trailing_blanks", 128, "  \t ", true},
     {"one_over_the_limit", 129, "", false},
     {"far_over_the_limit", 5000, "", false},
 };
+// clang-format on
 
 class PauseLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
@@ -165,10 +167,12 @@ struct FolderCase {
   mode_t mode;            ///< the folder's permissions
 };
 
+// clang-format off
 const FolderCase kFolderCases[] = {
     {"neither_searched_nor_listed", "INPUTP.PAR", 0},
     {"not_listed_and_lower_case_name", "inputp.par", 0300},
 };
+// clang-format on
 
 class UnsearchableFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
@@ -249,8 +253,8 @@ TEST(MwmultPauseCommand, AReadErrorOnStdinIsReportedAsSuch) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << program << " " << status;
-    EXPECT_TRUE(IsOneLineReport(dir.Read("err.txt"), "mw",
-                                "cannot read standard input: is a directory"))
+    EXPECT_TRUE(
+        IsOneLineReport(dir.Read("err.txt"), "mw", "cannot read standard input: is a directory"))
         << program;
   }
 }
@@ -263,10 +267,11 @@ TEST(MwmultFileFaults, ALargeFileUnderAMemoryLimitIsReadOrRefusedInOneLine) {
 #endif
   ScratchDirectory dir;
   std::string text;
-  while (text.size() < (std::size_t{40} << 20)) text += "Title of the second stage, line after line\n";
+  while (text.size() < (std::size_t{40} << 20))
+    text += "Title of the second stage, line after line\n";
   dir.Write("INPUTP.PAR", text + kGoodGroup);
-  const std::string command = "ulimit -v 100000; exec " + std::string(MWMULT_PROGRAM) +
-                              " </dev/null >/dev/null 2>err.txt";
+  const std::string command =
+      "ulimit -v 100000; exec " + std::string(MWMULT_PROGRAM) + " </dev/null >/dev/null 2>err.txt";
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);

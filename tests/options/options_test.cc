@@ -64,8 +64,9 @@ void CheckVersion(const std::string& binary) {
   const RunResult r = Run(binary, {"--version"});
   EXPECT_EQ(r.Ending(), "exit status 0");
   EXPECT_EQ(Escaped(r.err), "");
-  EXPECT_EQ(Escaped(r.out), Escaped(NameOf(binary) + " (rfstage) " OPTIONS_VERSION
-                                    ", the build that speaks " OPTIONS_ENCODING "\n"));
+  EXPECT_EQ(Escaped(r.out),
+            Escaped(NameOf(binary) + " (rfstage) " OPTIONS_VERSION
+                                     ", the build that speaks " OPTIONS_ENCODING "\n"));
 }
 
 /// A wrong option, a stray word, and --help with more after it: nothing on stdout, one line
@@ -101,12 +102,14 @@ struct Kind {
   void (*check)(const std::string& binary);
 };
 
+// clang-format off
 constexpr Kind kKinds[] = {
     {"help", CheckHelp},
     {"version", CheckVersion},
     {"refused", CheckRefused},
     {"full-stdout", CheckFullStdout},
 };
+// clang-format on
 
 /// One registered check of one program.
 class OptionTest : public testing::Test {
@@ -131,7 +134,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string binary = argv[1];
-  testing::RegisterTest(NameOf(binary).c_str(), kind->name, nullptr, nullptr, __FILE__, __LINE__,
-                        [binary, kind]() -> testing::Test* { return new OptionTest(binary, *kind); });
+  testing::RegisterTest(
+      NameOf(binary).c_str(), kind->name, nullptr, nullptr, __FILE__, __LINE__,
+      [binary, kind]() -> testing::Test* { return new OptionTest(binary, *kind); });
   return RUN_ALL_TESTS();
 }

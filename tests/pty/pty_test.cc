@@ -2,7 +2,6 @@
 // The terminal's mode is read through the master after the program has ended: line mode
 // and echo must be back whatever way the program took out.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -48,7 +47,9 @@ TEST(PtyTerminalMode, MicrowaveEntriesUseTheTerminalsOwnLineMode) {
   EXPECT_TRUE(AsOnANewTerminal(run.Mode()));  // never switched to key mode
   run.Type("abc\r");
   ASSERT_TRUE(run.ReadUntil("Redo from start\r\n? "));
-  run.Type("1\x08" "7\r");  // the terminal's own erase is 0x7F; 0x08 reaches the kit, which applies it
+  run.Type(
+      "1\x08"
+      "7\r");  // the terminal's own erase is 0x7F; 0x08 reaches the kit, which applies it
   EXPECT_EQ(ExitStatus(run.Wait()), 0);
   // The terminal echoes the typed line; the kit adds no echo of its own.
   EXPECT_EQ(run.Screen(), "? abc\r\n\r\nRedo from start\r\n? 1^H7\r\n 7 \r\n");
@@ -148,20 +149,25 @@ struct Waiting {
   const char* shown;    ///< what the screen shows once it waits
 };
 
+// clang-format off
 const Waiting kWaits[] = {
     {"HfEditor", "hf", "number", "? "},
     {"MicrowaveKeyWait", "microwave", "fatal", "Hit any key to return to system"},
 };
+// clang-format on
 
 /// Every signal whose default action ends the process.
+// clang-format off
 const int kEndingSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
     SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
     SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,    SIGSYS,  SIGRTMIN + 1, SIGRTMAX,
 };
+// clang-format on
 
 std::string SignalName(int number) {
-  if (number >= SIGRTMIN) return number == SIGRTMAX ? "RTMAX" : "RTMIN" + std::to_string(number - SIGRTMIN);
+  if (number >= SIGRTMIN)
+    return number == SIGRTMAX ? "RTMAX" : "RTMIN" + std::to_string(number - SIGRTMIN);
   return sigabbrev_np(number);
 }
 
@@ -194,7 +200,8 @@ TEST_P(PtySignal, RestoresTheTerminalThenEndsByTheSameSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PtySignal,
-                         testing::Combine(testing::ValuesIn(kWaits), testing::ValuesIn(kEndingSignals)),
+                         testing::Combine(testing::ValuesIn(kWaits),
+                                          testing::ValuesIn(kEndingSignals)),
                          [](const testing::TestParamInfo<PtySignal::ParamType>& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
                                   SignalName(std::get<1>(param.param));
@@ -217,7 +224,8 @@ class PtyIgnoredSignal : public testing::TestWithParam<int> {};
 
 // trap '' INT; hfstage: what the caller ignores, the program leaves ignored.
 TEST_P(PtyIgnoredSignal, StaysIgnored) {
-  const std::string trap = "trap '' " + SignalName(GetParam()) + "; exec " + PTY_PROBE + " hf number";
+  const std::string trap =
+      "trap '' " + SignalName(GetParam()) + "; exec " + PTY_PROBE + " hf number";
   PtySession run({"/bin/sh", "-c", trap});
   ASSERT_TRUE(run.ReadUntil("? "));
   ASSERT_TRUE(run.WaitForMode(false));
@@ -232,7 +240,9 @@ TEST_P(PtyIgnoredSignal, StaysIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, PtyIgnoredSignal,
                          testing::Values(SIGINT, SIGHUP, SIGQUIT, SIGTERM, SIGUSR1),
-                         [](const testing::TestParamInfo<int>& param) { return SignalName(param.param); });
+                         [](const testing::TestParamInfo<int>& param) {
+                           return SignalName(param.param);
+                         });
 
 /// Sends SIGTSTP to `pid` as fast as it can until `stop` is set.
 void FloodWithStops(pid_t pid, const std::atomic<bool>& stop) {
@@ -291,7 +301,8 @@ TEST(PtyStop, CtrlZThenFgGivesTheTerminalBackAndShowsTheLineAgain) {
   ASSERT_TRUE(run.WaitForMode(false)) << "the editor did not take the terminal again";
   run.Pause(200);
   EXPECT_NE(run.Screen().find("? 12", stopped_at), std::string::npos)
-      << "the line was not shown again:\n" << run.Screen();
+      << "the line was not shown again:\n"
+      << run.Screen();
   run.Type("3\r");
   EXPECT_EQ(ExitStatus(run.Wait()), 0);
   EXPECT_NE(run.Screen().find(" 123 \r\n"), std::string::npos) << run.Screen();
@@ -325,6 +336,7 @@ struct KeysCase {
 };
 
 TEST(PtyHfEditor, AppliesItsKeysOnATerminal) {
+  // clang-format off
   const KeysCase cases[] = {
       {"12\x08" "3", "13"},                    // Backspace 0x08
       {"12\x7f" "3", "13"},                    // Backspace 0x7F
@@ -335,12 +347,15 @@ TEST(PtyHfEditor, AppliesItsKeysOnATerminal) {
       {"a\x01\x04\x80\xff\tb~ c", "ab~ c"},    // only codes 32 to 126 are taken
       {std::string(300, 'x') + "\x08", std::string(254, 'x')},  // at most 255 characters
   };
+  // clang-format on
   for (const KeysCase& c : cases) {
     PtySession run(Probe("hf", "text"));
     ASSERT_TRUE(run.ReadUntil("? ") && run.WaitForMode(false));
     run.Type(c.keys + "\r");
     EXPECT_EQ(ExitStatus(run.Wait()), 0);
-    EXPECT_NE(run.Screen().find("\r\n" + Wrapped("[" + c.line + "]")), std::string::npos) << c.line << "\n" << run.Screen();
+    EXPECT_NE(run.Screen().find("\r\n" + Wrapped("[" + c.line + "]")), std::string::npos)
+        << c.line << "\n"
+        << run.Screen();
     EXPECT_TRUE(AsOnANewTerminal(run.Mode()));
   }
 }
@@ -360,9 +375,12 @@ TEST(PtyHfEditor, EscAloneClearsTheLineOnTheScreenToo) {
 TEST(PtyHfEditor, EchoesTheKeysItTakesAndErasesOnTheScreen) {
   PtySession run(Probe("hf", "text"));
   ASSERT_TRUE(run.ReadUntil("? ") && run.WaitForMode(false));
-  run.Type(std::string(256, 'x') + "\x01\x7f" "y\r");
+  run.Type(std::string(256, 'x') +
+           "\x01\x7f"
+           "y\r");
   EXPECT_EQ(ExitStatus(run.Wait()), 0);
-  EXPECT_EQ(run.Screen(), "? " + std::string(255, 'x') + "\b \by\r\n" + Wrapped("[" + std::string(254, 'x') + "y]"));
+  EXPECT_EQ(run.Screen(), "? " + std::string(255, 'x') + "\b \by\r\n" +
+                              Wrapped("[" + std::string(254, 'x') + "y]"));
 }
 
 TEST(PtyClearScreen, IsWrittenOnlyWhenStdoutIsATerminal) {

@@ -13,6 +13,7 @@ struct Case {
 };
 
 TEST(EchoModel, EditsLikeTheLineRules) {
+  // clang-format off
   const Case cases[] = {
       {"12.5", Editing::Plain, 255, "12.5"},
       {"12\b3", Editing::Plain, 255, "13"},
@@ -36,6 +37,7 @@ TEST(EchoModel, EditsLikeTheLineRules) {
       {"a\tb\x01", Editing::Editor, 255, "ab"},
       {"1\b2", Editing::Editor, 255, "2"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(EditedLine(c.raw, c.editing, c.longest), c.edited) << c.raw;
   }

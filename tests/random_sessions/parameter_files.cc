@@ -16,6 +16,7 @@ struct Typical {
 
 // Three transistors: one that reaches the report, one whose load asks for a smaller
 // amplitude (RK = 0.5), one at the third harmonic. N is kept apart: it is an integer.
+// clang-format off
 const std::vector<std::vector<Typical>> kTransistors = {
     {{"PN", 5},
      {"U0", 28},
@@ -75,6 +76,7 @@ const std::vector<std::vector<Typical>> kTransistors = {
      {"IR", 5},
      {"T", 40}},
 };
+// clang-format on
 
 std::string WholeValue(Dice& dice, int typical, double oddity) {
   if (!dice.Chance(oddity)) return std::to_string(typical);
@@ -107,26 +109,19 @@ std::string GroupName(Dice& dice, double oddity) {
 
 std::string Heading(Dice& dice) {
   switch (dice.Weighted({6, 6, 2, 0.3})) {
-    case 0:
-      return "";
-    case 1:
-      return Letters(dice, dice.Below(60)) + "\n";
-    case 2:
-      return "&OTHER A=1, B=2 /\n";
-    default:
-      return "Stage " + std::to_string(dice.Below(9)) + "&\n";
+    case 0: return "";
+    case 1: return Letters(dice, dice.Below(60)) + "\n";
+    case 2: return "&OTHER A=1, B=2 /\n";
+    default: return "Stage " + std::to_string(dice.Below(9)) + "&\n";
   }
 }
 
 std::string Ending(Dice& dice, double oddity) {
   if (dice.Chance(oddity)) return dice.Pick({"\n&END\n", "\n", ""});  // no "/": input errors
   switch (dice.Below(4)) {
-    case 0:
-      return "/";
-    case 1:
-      return " /" + Letters(dice, dice.Below(200));
-    default:
-      return " /\n";
+    case 0: return "/";
+    case 1: return " /" + Letters(dice, dice.Below(200));
+    default: return " /\n";
   }
 }
 
@@ -155,18 +150,10 @@ std::string Mutated(Dice& dice, std::string text) {
   for (std::size_t i = 0; i < mutations && !text.empty(); ++i) {
     const std::size_t at = dice.Below(text.size());
     switch (dice.Below(4)) {
-      case 0:
-        text.erase(at, 1 + dice.Below(8));
-        break;
-      case 1:
-        text.insert(at, 1, static_cast<char>(dice.Below(256)));
-        break;
-      case 2:
-        text[at] = static_cast<char>(dice.Below(256));
-        break;
-      default:
-        text.resize(at);
-        break;
+      case 0: text.erase(at, 1 + dice.Below(8)); break;
+      case 1: text.insert(at, 1, static_cast<char>(dice.Below(256))); break;
+      case 2: text[at] = static_cast<char>(dice.Below(256)); break;
+      default: text.resize(at); break;
     }
   }
   return text;
@@ -196,43 +183,24 @@ std::string WithCrLf(const std::string& text) {
 std::string RealValue(Dice& dice, double typical, double oddity) {
   if (!dice.Chance(oddity)) return Number(dice, typical, 2);
   switch (dice.Weighted({8, 5, 2, 2, 3})) {
-    case 0:
-      return Number(dice, typical * (0.1 + 3 * dice.Unit()));
-    case 2:
-      return EdgeNumber(dice);
-    case 3:
-      return AnyFloat(dice);
-    case 4:
-      return ExtremeNumber(dice);
-    default:
-      return Malformed(dice);
+    case 0: return Number(dice, typical * (0.1 + 3 * dice.Unit()));
+    case 2: return EdgeNumber(dice);
+    case 3: return AnyFloat(dice);
+    case 4: return ExtremeNumber(dice);
+    default: return Malformed(dice);
   }
 }
 
 ParameterFile RandomParameterFile(Dice& dice) {
   ParameterFile file;
   switch (dice.Weighted({86, 4, 2, 2, 3, 2, 1})) {
-    case 0:
-      file.contents = Group(dice);
-      break;
-    case 1:
-      file.kind = FileKind::Missing;
-      break;
-    case 2:
-      file.kind = FileKind::Directory;
-      break;
-    case 3:
-      file.contents = "";
-      break;
-    case 4:
-      file.contents = Noise(dice);
-      break;
-    case 5:
-      file.contents = Mutated(dice, Group(dice));
-      break;
-    default:
-      file.contents = Utf16(Group(dice));
-      break;
+    case 0: file.contents = Group(dice); break;
+    case 1: file.kind = FileKind::Missing; break;
+    case 2: file.kind = FileKind::Directory; break;
+    case 3: file.contents = ""; break;
+    case 4: file.contents = Noise(dice); break;
+    case 5: file.contents = Mutated(dice, Group(dice)); break;
+    default: file.contents = Utf16(Group(dice)); break;
   }
   if (dice.Chance(0.08)) file.contents = Mutated(dice, file.contents);
   if (dice.Chance(0.08)) file.contents = WithCrLf(file.contents);

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "console/cp866.h"
-#include "tests/support/program_run.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/random_sessions/screen_check.h"
 #include "tests/random_sessions/sessions.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_directory.h"
 
 using namespace kit;
 
@@ -64,19 +64,15 @@ struct Options {
 std::string ProgramPath(Program program) {
   switch (program) {
 #ifdef MWSTAGE_PROGRAM
-    case Program::Mwstage:
-      return MWSTAGE_PROGRAM;
+    case Program::Mwstage: return MWSTAGE_PROGRAM;
 #endif
 #ifdef MWMULT_PROGRAM
-    case Program::Mwmult:
-      return MWMULT_PROGRAM;
+    case Program::Mwmult: return MWMULT_PROGRAM;
 #endif
 #ifdef HFSTAGE_PROGRAM
-    case Program::Hfstage:
-      return HFSTAGE_PROGRAM;
+    case Program::Hfstage: return HFSTAGE_PROGRAM;
 #endif
-    default:
-      return "";
+    default: return "";
   }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
 #include "tests/random_sessions/sessions.h"
+#include "tests/support/program_run.h"
 
 /// Every rule the run breaks, one readable sentence each; empty when the run is fine.
 std::vector<std::string> CheckRun(const Session& session, const RunResult& run);

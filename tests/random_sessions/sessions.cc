@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/cp866.h"
-#include "tests/support/program_run.h"
 #include "tests/random_sessions/typed_text.h"
+#include "tests/support/program_run.h"
 
 using namespace kit;
 
@@ -12,6 +12,7 @@ namespace {
 
 // Commands that a pause answer may hand to the shell: harmless, confined to the working
 // directory, and failing in the ways a mistyped command fails.
+// clang-format off
 const std::vector<std::string> kFirstPauseCommands = {
     "true",
     "false",
@@ -25,6 +26,7 @@ const std::vector<std::string> kFirstPauseCommands = {
     ": > INPUTP.PAR",
     "ls >/dev/null",
 };
+// clang-format on
 // At the second pause a command may also read the next typed line itself.
 const std::vector<std::string> kSecondPauseCommands = {"read line", "read line; exit 1",
                                                        "cat /dev/null"};
@@ -65,15 +67,9 @@ const std::string kPastTheLimit = std::string(130, ' ') + "echo past the limit";
 std::string PauseAnswer(Dice& dice, std::size_t index) {
   std::string line;
   switch (dice.Weighted({45, 10, 5, 5, 25, 5, 5})) {
-    case 0:
-      line = "";
-      break;
-    case 1:
-      line = dice.Pick({"x", "x ", "q\t", "1", "y\t\t", "\"", "/", " ", "\t"});
-      break;
-    case 2:
-      line = std::string(1 + dice.Below(200), dice.Chance(0.5) ? ' ' : '\t');
-      break;
+    case 0: line = ""; break;
+    case 1: line = dice.Pick({"x", "x ", "q\t", "1", "y\t\t", "\"", "/", " ", "\t"}); break;
+    case 2: line = std::string(1 + dice.Below(200), dice.Chance(0.5) ? ' ' : '\t'); break;
     case 3:
       line = dice.Pick({"\b", "\x01\x02", "a\b\b",
                         "\x7f"
@@ -86,12 +82,8 @@ std::string PauseAnswer(Dice& dice, std::size_t index) {
       line = command + (dice.Chance(0.2) ? " \t " : "");
       break;
     }
-    case 5:
-      line = kPastTheLimit;
-      break;
-    default:
-      line = AnyLine(dice);
-      break;
+    case 5: line = kPastTheLimit; break;
+    default: line = AnyLine(dice); break;
   }
   // Whatever reaches the shell must be one of the harmless commands; this is judged on the
   // raw bytes, without trusting any model of the line editing.
@@ -112,21 +104,15 @@ std::string MwstageLine(Dice& dice, std::size_t index, Temper temper) {
       case 0:
         return std::to_string(
             1 + dice.Weighted({5, 4, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-      case 1:
-        return Quantity(dice, -12, 10);
-      case 2:
-        return MenuAnswer(dice);
-      default:
-        return AnyLine(dice);
+      case 1: return Quantity(dice, -12, 10);
+      case 2: return MenuAnswer(dice);
+      default: return AnyLine(dice);
     }
   }
   switch (dice.Weighted({55, 20, 25})) {
-    case 0:
-      return MenuAnswer(dice);
-    case 1:
-      return Quantity(dice, -12, 10);
-    default:
-      return AnyLine(dice);
+    case 0: return MenuAnswer(dice);
+    case 1: return Quantity(dice, -12, 10);
+    default: return AnyLine(dice);
   }
 }
 
@@ -141,23 +127,17 @@ std::string HfstageLine(Dice& dice, std::size_t index, Temper temper) {
 std::string MwmultLine(Dice& dice, std::size_t index, Temper temper) {
   if (index < 2) return PauseAnswer(dice, index);
   switch (dice.Weighted({35, 15, temper == Temper::Careful ? 10.0 : 50.0})) {
-    case 0:
-      return Quantity(dice, -2, 1);
-    case 1:
-      return Number(dice, 0.7 + 0.2 * dice.Unit());
-    default:
-      return AnyLine(dice);
+    case 0: return Quantity(dice, -2, 1);
+    case 1: return Number(dice, 0.7 + 0.2 * dice.Unit());
+    default: return AnyLine(dice);
   }
 }
 
 std::string TypedLine(Dice& dice, Program program, std::size_t index, Temper temper) {
   switch (program) {
-    case Program::Mwstage:
-      return MwstageLine(dice, index, temper);
-    case Program::Hfstage:
-      return HfstageLine(dice, index, temper);
-    default:
-      return MwmultLine(dice, index, temper);
+    case Program::Mwstage: return MwstageLine(dice, index, temper);
+    case Program::Hfstage: return HfstageLine(dice, index, temper);
+    default: return MwmultLine(dice, index, temper);
   }
 }
 
@@ -165,14 +145,10 @@ std::size_t SessionLength(Dice& dice, Program program) {
   if (program == Program::Mwmult)
     return static_cast<std::size_t>(dice.Between(0, 2 + static_cast<long>(dice.Below(30))));
   switch (dice.Weighted({5, 40, 40, 15})) {
-    case 0:
-      return dice.Below(3);
-    case 1:
-      return 2 + dice.Below(18);
-    case 2:
-      return 20 + dice.Below(60);
-    default:
-      return 80 + dice.Below(220);
+    case 0: return dice.Below(3);
+    case 1: return 2 + dice.Below(18);
+    case 2: return 20 + dice.Below(60);
+    default: return 80 + dice.Below(220);
   }
 }
 
@@ -180,12 +156,9 @@ std::size_t SessionLength(Dice& dice, Program program) {
 
 const char* ProgramName(Program program) {
   switch (program) {
-    case Program::Mwstage:
-      return "mwstage";
-    case Program::Mwmult:
-      return "mwmult";
-    default:
-      return "hfstage";
+    case Program::Mwstage: return "mwstage";
+    case Program::Mwmult: return "mwmult";
+    default: return "hfstage";
   }
 }
 

@@ -63,10 +63,8 @@ std::string Spelled(Dice& dice, const std::string& digits, long exponent) {
     case 0:
       return digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") +
              ExponentPart(dice, exponent);
-    case 1:
-      return "." + digits + ExponentPart(dice, exponent + 1);
-    default:
-      return digits + ExponentPart(dice, exponent - static_cast<long>(digits.size()) + 1);
+    case 1: return "." + digits + ExponentPart(dice, exponent + 1);
+    default: return digits + ExponentPart(dice, exponent - static_cast<long>(digits.size()) + 1);
   }
 }
 
@@ -118,8 +116,7 @@ std::string MenuAnswer(Dice& dice) {
     case 2:
       return dice.Pick({"-0.6", "-1", "-3", "255", "255.5", "256", "32767", "32767.5", "32768",
                         "-32768", "-32768.5", "-32769", "40000", "65535", "1E5", "-1E9"});
-    default:
-      return Padded(dice, std::to_string(dice.Between(-40, 300)));
+    default: return Padded(dice, std::to_string(dice.Between(-40, 300)));
   }
 }
 
@@ -212,14 +209,10 @@ std::string AnyFloat(Dice& dice) {
 
 std::string ExtremeNumber(Dice& dice) {
   switch (dice.Below(6)) {
-    case 0:
-      return "1" + std::string(dice.Between(30, 60), '0');
-    case 1:
-      return "0." + std::string(dice.Between(30, 60), '0') + "1";
-    case 2:
-      return SignOf(dice, 0.3) + Mantissa(dice) + ExponentPart(dice, dice.Between(39, 400));
-    case 3:
-      return SignOf(dice, 0.3) + Mantissa(dice) + ExponentPart(dice, -dice.Between(39, 400));
+    case 0: return "1" + std::string(dice.Between(30, 60), '0');
+    case 1: return "0." + std::string(dice.Between(30, 60), '0') + "1";
+    case 2: return SignOf(dice, 0.3) + Mantissa(dice) + ExponentPart(dice, dice.Between(39, 400));
+    case 3: return SignOf(dice, 0.3) + Mantissa(dice) + ExponentPart(dice, -dice.Between(39, 400));
     case 4:
       return Digits(dice, 1 + dice.Below(400)) + (dice.Chance(0.5) ? "." + Digits(dice, 3) : "");
     default:
@@ -229,17 +222,14 @@ std::string ExtremeNumber(Dice& dice) {
 
 std::string Malformed(Dice& dice) {
   switch (dice.Weighted({5, 2, 2, 1})) {
-    case 0:
-      return Padded(dice, BasicForms(dice));
-    case 1:
-      return Padded(dice, InfinityOrNan(dice));
+    case 0: return Padded(dice, BasicForms(dice));
+    case 1: return Padded(dice, InfinityOrNan(dice));
     case 2: {
       std::string number = Quantity(dice, -3, 9);
       number.insert(dice.Below(number.size() + 1), Letters(dice, 1 + dice.Below(3)));
       return number;
     }
-    default:
-      return Letters(dice, 1 + dice.Below(30));
+    default: return Letters(dice, 1 + dice.Below(30));
   }
 }
 
@@ -259,14 +249,10 @@ std::string ControlLine(Dice& dice) {
 std::string LongLine(Dice& dice) {
   const std::size_t length = dice.Chance(0.03) ? 70000 : 200 + dice.Below(3000);
   switch (dice.Below(4)) {
-    case 0:
-      return Digits(dice, length);
-    case 1:
-      return std::string(length, ' ') + Quantity(dice, 0, 3);
-    case 2:
-      return Quantity(dice, 0, 3) + std::string(length, ' ');
-    default:
-      return Letters(dice, length);
+    case 0: return Digits(dice, length);
+    case 1: return std::string(length, ' ') + Quantity(dice, 0, 3);
+    case 2: return Quantity(dice, 0, 3) + std::string(length, ' ');
+    default: return Letters(dice, length);
   }
 }
 
@@ -293,27 +279,16 @@ std::string HighBytes(Dice& dice) {
 
 std::string AnyLine(Dice& dice) {
   switch (dice.Weighted({14, 22, 6, 4, 4, 8, 6, 7, 4, 3, 2})) {
-    case 0:
-      return MenuAnswer(dice);
-    case 1:
-      return Quantity(dice, -13, 10);
-    case 2:
-      return EdgeNumber(dice);
-    case 3:
-      return AnyFloat(dice);
-    case 4:
-      return ExtremeNumber(dice);
-    case 5:
-      return Malformed(dice);
-    case 6:
-      return ControlLine(dice);
-    case 7:
-      return "";
-    case 8:
-      return std::string(1 + dice.Below(6), dice.Chance(0.5) ? ' ' : '\t');
-    case 9:
-      return HighBytes(dice);
-    default:
-      return LongLine(dice);
+    case 0: return MenuAnswer(dice);
+    case 1: return Quantity(dice, -13, 10);
+    case 2: return EdgeNumber(dice);
+    case 3: return AnyFloat(dice);
+    case 4: return ExtremeNumber(dice);
+    case 5: return Malformed(dice);
+    case 6: return ControlLine(dice);
+    case 7: return "";
+    case 8: return std::string(1 + dice.Below(6), dice.Chance(0.5) ? ' ' : '\t');
+    case 9: return HighBytes(dice);
+    default: return LongLine(dice);
   }
 }

@@ -96,9 +96,7 @@ void PlumbOutput(const RunRequest& request, Plumbing* p) {
       p->out_capture = MemoryFile("stdout");
       p->child_out = fcntl(p->out_capture, F_DUPFD_CLOEXEC, 0);
       break;
-    case OutputTo::DevFull:
-      p->child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
-      break;
+    case OutputTo::DevFull: p->child_out = open("/dev/full", O_WRONLY | O_CLOEXEC); break;
     case OutputTo::ClosedPipe:
       MakePipe(ends);
       close(ends[0]);

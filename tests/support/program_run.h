@@ -38,8 +38,8 @@ enum class BrokenPipeSignal {
 struct RunRequest {
   std::string program;                 ///< the executable (relative to the caller's directory)
   std::vector<std::string> arguments;  ///< argv[1] onwards; argv[0] is `program` as given
-  std::string directory;     ///< working directory of the run (empty: the caller's)
-  std::string input;         ///< bytes on stdin (a file) ...
+  std::string directory;               ///< working directory of the run (empty: the caller's)
+  std::string input;                   ///< bytes on stdin (a file) ...
   std::string endless_line;  ///< ... or, when not empty, input then this line for ever (a pipe)
   InputFrom input_from = InputFrom::File;   ///< a file, or a pipe (always, with an endless line)
   OutputTo output = OutputTo::Capture;      ///< where stdout goes

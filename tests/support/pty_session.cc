@@ -14,7 +14,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int MillisecondsSince(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 /// Appends what fd has to `to`; false at its end.
@@ -70,7 +71,9 @@ PtySession::PtySession(const std::vector<std::string>& argv, bool stdout_to_pipe
                        bool under_a_shell) {
   int fds[2] = {-1, -1};
   if (stdout_to_pipe && pipe(fds) != 0) std::abort();
-  struct winsize size {24, 80, 0, 0};
+  struct winsize size {
+    24, 80, 0, 0
+  };
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0 && fds[0] >= 0) close(fds[0]);  // the pipe breaks when the test closes its end
   if (pid_ == 0 && under_a_shell) RunAsJob(argv, fds[1]);
@@ -199,7 +202,8 @@ struct termios NewTerminalMode() {
 
 bool AsOnANewTerminal(const struct termios& mode) {
   const struct termios fresh = NewTerminalMode();
-  return CanonicalWithEcho(mode) && mode.c_lflag == fresh.c_lflag && mode.c_iflag == fresh.c_iflag &&
-         mode.c_oflag == fresh.c_oflag && mode.c_cflag == fresh.c_cflag &&
-         mode.c_cc[VMIN] == fresh.c_cc[VMIN] && mode.c_cc[VTIME] == fresh.c_cc[VTIME];
+  return CanonicalWithEcho(mode) && mode.c_lflag == fresh.c_lflag &&
+         mode.c_iflag == fresh.c_iflag && mode.c_oflag == fresh.c_oflag &&
+         mode.c_cflag == fresh.c_cflag && mode.c_cc[VMIN] == fresh.c_cc[VMIN] &&
+         mode.c_cc[VTIME] == fresh.c_cc[VTIME];
 }

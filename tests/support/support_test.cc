@@ -2,7 +2,6 @@
 // directory, stdin, environment, terminal) is what the program sees, and how it ended is
 // reported as it happened.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
