@@ -194,4 +194,13 @@ if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   for program in mwstage hfstage mwmult; do
     "$build/bench/${program}_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep '^BM_'
   done
+  # rfstage: a million-point sweep to CSV against the core, and its peak RSS (built when
+  # rfstage's libraries are installed).
+  if [[ ${BENCH_NO_BUILD:-0} == 1 ]] ||
+     cmake --build "$build" -j"$(nproc)" --target rfstage rfstage_benchmark \
+       > "$build.rfstage.log" 2>&1; then
+    "$build/bench/rfstage_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep -E '^(BM_|rfstage)'
+  else
+    echo "rfstage_benchmark: not built (see $build.rfstage.log)"
+  fi
 fi

@@ -1,0 +1,43 @@
+#include "rfstage/commands.h"
+
+#include <cstdio>
+
+#include "rfstage/writers.h"
+
+namespace rfstage {
+
+void ErrorLine(const std::string& text) { std::fprintf(stderr, "rfstage: %s\n", text.c_str()); }
+
+bool ReadValues(const std::string& option, const std::string& text, Values* values) {
+  ParsedValues parsed = ParseValues(text);
+  if (!parsed.reason.empty()) {
+    ErrorLine(option + ": " + parsed.reason);
+    return false;
+  }
+  *values = parsed.values.front();
+  return true;
+}
+
+Status Finish(PointSource& source, const CommonOptions& common) {
+  OutputOptions options;
+  const bool plotting = !common.plot.empty();
+  if (!common.format.empty()) {
+    options.format = *FormatNamed(common.format);
+  } else {
+    options.format = common.terminal ? Format::kTable : Format::kCsv;
+  }
+  // A plot alone goes to the terminal or its file; the rows too only when a format is asked.
+  options.write_rows = !plotting || !common.format.empty();
+  options.sort = common.sort;
+  options.plot = common.plot;
+  options.output = common.output;
+  options.progress = common.progress;
+  const std::string problem = CheckOutput(source, options);
+  if (!problem.empty()) {
+    ErrorLine(problem);
+    return Status::kUsage;
+  }
+  return RunSweep(source, options, stdout);
+}
+
+}  // namespace rfstage

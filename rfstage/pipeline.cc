@@ -1,0 +1,205 @@
+#include "rfstage/pipeline.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace rfstage {
+
+namespace {
+
+constexpr std::size_t kBatchPoints = 64;
+
+// Waking a sleeping worker costs the computing thread a system call, so it wakes one only
+// when this many filled batches wait (or when it must wait itself); a worker that takes a
+// batch wakes another while more wait.
+constexpr int kWakeAt = 3;
+
+// Results are kept at this alignment, enough for every type they hold (long double too), and
+// operator new gives it.
+constexpr std::size_t kAlign = alignof(std::max_align_t);
+static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+struct Batch {
+  enum class State { kFree, kFilling, kFilled, kRendering, kRendered };
+  State state = State::kFree;
+  std::uint64_t sequence = 0;          // order of the batch in the output
+  std::size_t count = 0;               // results in it
+  std::unique_ptr<std::byte[]> bytes;  // kBatchPoints results of `stride` bytes
+  std::string text;                    // the rows, Separator between them
+  std::uint64_t rows = 0;              // rows in `text`
+};
+
+// Formats each row it takes onto the end of a batch's text.
+class TextSink : public RowSink {
+ public:
+  TextSink(const Formatter& formatter, Batch* batch) : formatter_(formatter), batch_(batch) {}
+  void Take(const Row& row) override {
+    if (batch_->rows++ > 0) batch_->text += formatter_.Separator();
+    formatter_.Append(row, &batch_->text);
+  }
+
+ private:
+  const Formatter& formatter_;
+  Batch* batch_;
+};
+
+}  // namespace
+
+struct Pipeline::State {
+  const PointSource& source;
+  std::unique_ptr<Formatter> formatter;
+  std::FILE* out;
+  std::size_t stride;
+  std::vector<Batch> batches;
+  std::vector<std::thread> workers;
+  std::thread output;
+  std::mutex mutex;
+  std::condition_variable filled;    // a batch was filled, or the end came: for the workers
+  std::condition_variable rendered;  // a batch was rendered, or the end came: for the output
+  std::condition_variable freed;     // a batch was written: for the computing thread
+  bool closing = false;
+  bool finished = false;
+  Batch* current = nullptr;
+  std::uint64_t next_sequence = 0;
+  std::uint64_t rows_written = 0;
+  int waiting = 0;  // filled batches no worker has taken yet
+
+  State(const PointSource& s, Format format, std::FILE* o, int threads)
+      : source(s),
+        formatter(MakeFormatter(format, s.columns())),
+        out(o),
+        stride((s.ResultSize() + kAlign - 1) / kAlign * kAlign),
+        batches(static_cast<std::size_t>(threads) + 3) {
+    for (Batch& batch : batches) {
+      batch.bytes.reset(new std::byte[stride * kBatchPoints]);  // new aligns for any type
+    }
+    for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
+    output = std::thread([this] { Output(); });
+  }
+
+  Batch* TakeFree() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      for (Batch& batch : batches) {
+        if (batch.state == Batch::State::kFree) {
+          batch.state = Batch::State::kFilling;
+          batch.sequence = next_sequence++;
+          batch.count = 0;
+          return &batch;
+        }
+      }
+      filled.notify_all();  // every filled batch is to be rendered before one is free
+      freed.wait(lock);
+    }
+  }
+
+  void Hand() {
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex);
+      current->state = Batch::State::kFilled;
+      wake = ++waiting >= kWakeAt;
+    }
+    current = nullptr;
+    if (wake) filled.notify_one();
+  }
+
+  // A worker: renders filled batches, oldest first.
+  void Render() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      Batch* found = nullptr;
+      for (Batch& batch : batches) {
+        if (batch.state == Batch::State::kFilled &&
+            (found == nullptr || batch.sequence < found->sequence)) {
+          found = &batch;
+        }
+      }
+      if (found == nullptr) {
+        if (closing) return;
+        filled.wait(lock);
+        continue;
+      }
+      found->state = Batch::State::kRendering;
+      if (--waiting > 0) filled.notify_one();
+      lock.unlock();
+      found->text.clear();
+      found->rows = 0;
+      TextSink sink(*formatter, found);
+      for (std::size_t i = 0; i < found->count; ++i) {
+        source.Render(found->bytes.get() + i * stride, sink);
+      }
+      lock.lock();
+      found->state = Batch::State::kRendered;
+      rendered.notify_one();
+    }
+  }
+
+  // The output: writes the rendered batches in sequence, the head before the first row and
+  // a separator between batches, and frees them.
+  void Output() {
+    std::unique_lock lock(mutex);
+    std::uint64_t next = 0;
+    std::string joint;
+    for (;;) {
+      Batch* found = nullptr;
+      bool pending = false;
+      for (Batch& batch : batches) {
+        if (batch.state != Batch::State::kFree) pending = true;
+        if (batch.state == Batch::State::kRendered && batch.sequence == next) found = &batch;
+      }
+      if (found == nullptr) {
+        if (closing && !pending) return;
+        rendered.wait(lock);
+        continue;
+      }
+      lock.unlock();
+      if (found->rows > 0) {
+        joint = rows_written == 0 ? formatter->Head() : std::string(formatter->Separator());
+        std::fwrite(joint.data(), 1, joint.size(), out);
+        std::fwrite(found->text.data(), 1, found->text.size(), out);
+        rows_written += found->rows;
+      }
+      lock.lock();
+      found->state = Batch::State::kFree;
+      ++next;
+      freed.notify_one();
+    }
+  }
+};
+
+Pipeline::Pipeline(const PointSource& source, Format format, std::FILE* out, int threads)
+    : state_(std::make_unique<State>(source, format, out, threads)) {}
+
+Pipeline::~Pipeline() {
+  if (!state_->finished) Finish();
+}
+
+void* Pipeline::Next() {
+  State& s = *state_;
+  if (s.current != nullptr && s.current->count == kBatchPoints) s.Hand();
+  if (s.current == nullptr) s.current = s.TakeFree();
+  return s.current->bytes.get() + s.current->count++ * s.stride;
+}
+
+void Pipeline::Finish() {
+  State& s = *state_;
+  if (s.current != nullptr) s.Hand();
+  {
+    std::lock_guard lock(s.mutex);
+    s.closing = true;
+  }
+  s.filled.notify_all();
+  s.rendered.notify_all();
+  for (std::thread& worker : s.workers) worker.join();
+  s.output.join();
+  const std::string end = s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail();
+  std::fwrite(end.data(), 1, end.size(), s.out);
+  std::fflush(s.out);
+  s.finished = true;
+}
+
+}  // namespace rfstage

@@ -1,0 +1,125 @@
+#include "rfstage/sweep.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "rfstage/number_text.h"
+
+namespace rfstage {
+
+Values::Values(float value) : list_{value} {}
+
+Values::Values(std::vector<float> list) : list_(std::move(list)), count_(list_.size()) {}
+
+Values::Values(float a, float b, std::size_t n, Spacing spacing)
+    : spacing_(spacing), a_(a), b_(b), count_(n) {}
+
+float Values::at(std::size_t i) const {
+  if (spacing_ == Spacing::kList) return list_[i];
+  if (i == 0) return a_;
+  if (i + 1 == count_) return b_;
+  const long double t = static_cast<long double>(i) / static_cast<long double>(count_ - 1);
+  const long double a = a_;
+  const long double b = b_;
+  if (spacing_ == Spacing::kLinear) return static_cast<float>(a + (b - a) * t);
+  return static_cast<float>(a * std::pow(b / a, t));
+}
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string NumberReason(std::string_view text, NumberFault fault) {
+  return "\"" + std::string(text) + "\" is " + std::string(NumberFaultText(fault));
+}
+
+}  // namespace
+
+ParsedValues ParseValues(std::string_view text) {
+  if (text.empty()) return {{}, "no value given"};
+  const bool is_list = text.find(',') != std::string_view::npos;
+  const bool is_range = text.find(':') != std::string_view::npos;
+  if (is_list && is_range) return {{}, "a list of ranges is not a value; give a list or a range"};
+  if (is_list) {
+    const auto parts = Split(text, ',');
+    if (parts.size() > kMostPoints) return {{}, "a list may have at most 10000000 values"};
+    std::vector<float> list;
+    list.reserve(parts.size());
+    for (std::string_view part : parts) {
+      const ParsedSingle number = ParseSingle(part);
+      if (number.fault != NumberFault::kNone) return {{}, NumberReason(part, number.fault)};
+      list.push_back(number.value);
+    }
+    return {{Values(std::move(list))}, {}};
+  }
+  if (!is_range) {
+    const ParsedSingle number = ParseSingle(text);
+    if (number.fault != NumberFault::kNone) return {{}, NumberReason(text, number.fault)};
+    return {{Values(number.value)}, {}};
+  }
+  const auto parts = Split(text, ':');
+  if (parts.size() != 3 && parts.size() != 4) {
+    return {{}, "a range is a:b:n or a:b:n:log"};
+  }
+  if (parts.size() == 4 && parts[3] != "log") {
+    return {
+        {},
+        "the fourth part of a range can only be \"log\", not \"" + std::string(parts[3]) + "\""};
+  }
+  const ParsedSingle a = ParseSingle(parts[0]);
+  if (a.fault != NumberFault::kNone) return {{}, NumberReason(parts[0], a.fault)};
+  const ParsedSingle b = ParseSingle(parts[1]);
+  if (b.fault != NumberFault::kNone) return {{}, NumberReason(parts[1], b.fault)};
+  const auto n = ParseWhole(parts[2], std::numeric_limits<long long>::min(),
+                            std::numeric_limits<long long>::max());
+  if (!n)
+    return {{}, "the number of points \"" + std::string(parts[2]) + "\" is not a whole number"};
+  if (*n < 1 || *n > static_cast<long long>(kMostPoints)) {
+    return {{}, "the number of points must be 1 to 10000000, not " + std::to_string(*n)};
+  }
+  const Spacing spacing = parts.size() == 4 ? Spacing::kLogarithmic : Spacing::kLinear;
+  if (spacing == Spacing::kLogarithmic &&
+      (a.value == 0.0f || b.value == 0.0f || (a.value < 0.0f) != (b.value < 0.0f))) {
+    return {{}, "a logarithmic range needs two ends of one sign, neither zero"};
+  }
+  if (*n == 1 && a.value != b.value) {
+    return {{}, "a range of one point needs a = b; give a single value instead"};
+  }
+  return {{Values(a.value, b.value, static_cast<std::size_t>(*n), spacing)}, {}};
+}
+
+Grid::Grid(std::vector<std::size_t> sizes) : sizes_(std::move(sizes)) {
+  for (std::size_t n : sizes_) {
+    // Saturates rather than wraps: such a grid is refused by its caller.
+    total_ = (n != 0 && total_ > std::numeric_limits<std::uint64_t>::max() / n)
+                 ? std::numeric_limits<std::uint64_t>::max()
+                 : total_ * n;
+  }
+}
+
+void Grid::IndexOf(std::uint64_t k, std::vector<std::size_t>* index) const {
+  index->assign(sizes_.size(), 0);
+  for (std::size_t i = sizes_.size(); i-- > 0;) {
+    (*index)[i] = static_cast<std::size_t>(k % sizes_[i]);
+    k /= sizes_[i];
+  }
+}
+
+bool Grid::Next(std::vector<std::size_t>* index) const {
+  for (std::size_t i = sizes_.size(); i-- > 0;) {
+    if (++(*index)[i] < sizes_[i]) return true;
+    (*index)[i] = 0;
+  }
+  return false;
+}
+
+}  // namespace rfstage

@@ -1,0 +1,257 @@
+#include "rfstage/writers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "rfstage/number_text.h"
+
+namespace rfstage {
+
+std::optional<Format> FormatNamed(std::string_view name) {
+  if (name == "table") return Format::kTable;
+  if (name == "csv") return Format::kCsv;
+  if (name == "json") return Format::kJson;
+  if (name == "jsonl") return Format::kJsonl;
+  return {};
+}
+
+namespace {
+
+// Appends the shortest text of a single that reads back to it.
+void AppendSingle(float x, std::string* out) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  out->append(buffer, result.ptr);
+}
+
+void AppendWhole(std::int64_t n, std::string* out) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out->append(buffer, result.ptr);
+}
+
+// Appends a cell as CSV and the table show it.
+void AppendCell(const Cell& cell, std::string* out) {
+  switch (cell.index()) {
+    case 1: AppendSingle(std::get<float>(cell), out); break;
+    case 2: AppendWhole(std::get<std::int64_t>(cell), out); break;
+    case 3: out->append(std::get<bool>(cell) ? "yes" : "no"); break;
+    case 4: out->append(std::get<std::string>(cell)); break;
+    default: break;
+  }
+}
+
+// Characters of a UTF-8 text (its lead bytes), for the widths of the table.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The table: every column as wide as its header or the widest value its kind can have, so
+// that rows can be written as they come; numbers on the right, the last column not padded.
+class TableFormatter : public Formatter {
+ public:
+  explicit TableFormatter(const std::vector<Column>& columns) : columns_(columns) {
+    for (const Column& column : columns_) {
+      std::size_t widest = 0;
+      switch (column.kind) {
+        case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
+        case ColumnKind::kWhole: widest = 6; break;
+        case ColumnKind::kFlag: widest = 3; break;
+        case ColumnKind::kText: widest = 12; break;
+      }
+      widths_.push_back(std::max(widest, Characters(column.name)));
+    }
+  }
+
+  std::string Head() const override {
+    std::string line;
+    for (std::size_t i = 0; i < columns_.size(); ++i) Put(i, columns_[i].name, &line);
+    return Ended(line);
+  }
+
+  std::string_view Separator() const override { return {}; }
+
+  void Append(const Row& row, std::string* out) const override {
+    std::string line;
+    std::string text;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      text.clear();
+      AppendCell(row[i], &text);
+      Put(i, text, &line);
+    }
+    *out += Ended(line);
+  }
+
+  std::string Tail() const override { return {}; }
+  std::string Empty() const override { return Head(); }
+
+ private:
+  void Put(std::size_t i, const std::string& text, std::string* line) const {
+    if (i > 0) *line += "  ";
+    const std::size_t width = Characters(text);
+    const bool right =
+        columns_[i].kind == ColumnKind::kNumber || columns_[i].kind == ColumnKind::kWhole;
+    const std::size_t pad = width < widths_[i] ? widths_[i] - width : 0;
+    if (right) line->append(pad, ' ');
+    *line += text;
+    if (!right && i + 1 < columns_.size()) line->append(pad, ' ');
+  }
+
+  static std::string Ended(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + '\n';
+  }
+
+  std::vector<Column> columns_;
+  std::vector<std::size_t> widths_;
+};
+
+// CSV as RFC 4180 has it: CRLF after every record, a field quoted when it holds a comma, a
+// quote, a CR or an LF, quotes doubled inside.
+class CsvFormatter : public Formatter {
+ public:
+  explicit CsvFormatter(const std::vector<Column>& columns) : columns_(columns) {}
+
+  std::string Head() const override {
+    std::string line;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i > 0) line += ',';
+      Field(columns_[i].name, &line);
+    }
+    return line + "\r\n";
+  }
+
+  std::string_view Separator() const override { return {}; }
+
+  void Append(const Row& row, std::string* out) const override {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *out += ',';
+      if (const std::string* text = std::get_if<std::string>(&row[i])) {
+        Field(*text, out);
+      } else {
+        AppendCell(row[i], out);
+      }
+    }
+    *out += "\r\n";
+  }
+
+  std::string Tail() const override { return {}; }
+  std::string Empty() const override { return Head(); }
+
+ private:
+  static void Field(const std::string& text, std::string* line) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+      *line += text;
+      return;
+    }
+    *line += '"';
+    for (char c : text) {
+      if (c == '"') *line += '"';
+      *line += c;
+    }
+    *line += '"';
+  }
+
+  std::vector<Column> columns_;
+};
+
+// JSON: an object per row, keyed by the headers; an empty cell is null. Numbers are written
+// as their shortest single text, which is valid JSON and reads back to the same single.
+class JsonFormatter : public Formatter {
+ public:
+  JsonFormatter(const std::vector<Column>& columns, bool lines) : lines_(lines) {
+    for (const Column& column : columns) keys_.push_back(nlohmann::json(column.name).dump() + ':');
+  }
+
+  std::string Head() const override { return lines_ ? "" : "[\n"; }
+  std::string_view Separator() const override { return lines_ ? "" : ",\n"; }
+
+  void Append(const Row& row, std::string* out) const override {
+    *out += '{';
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *out += ',';
+      *out += keys_[i];
+      const Cell& cell = row[i];
+      switch (cell.index()) {
+        case 1:
+          if (std::isfinite(std::get<float>(cell))) {
+            AppendSingle(std::get<float>(cell), out);
+          } else {
+            *out += "null";
+          }
+          break;
+        case 2: AppendWhole(std::get<std::int64_t>(cell), out); break;
+        case 3: *out += std::get<bool>(cell) ? "true" : "false"; break;
+        case 4:
+          *out += nlohmann::json(std::get<std::string>(cell))
+                      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+          break;
+        default: *out += "null"; break;
+      }
+    }
+    *out += '}';
+    if (lines_) *out += '\n';
+  }
+
+  std::string Tail() const override { return lines_ ? "" : "\n]\n"; }
+  std::string Empty() const override { return lines_ ? "" : "[]\n"; }
+
+ private:
+  std::vector<std::string> keys_;
+  bool lines_;
+};
+
+// Formats in the calling thread.
+class PlainWriter : public Writer {
+ public:
+  PlainWriter(std::unique_ptr<Formatter> formatter, std::FILE* out)
+      : formatter_(std::move(formatter)), out_(out) {}
+
+  void Write(const Row& row) override {
+    text_ = rows_++ == 0 ? formatter_->Head() : std::string(formatter_->Separator());
+    formatter_->Append(row, &text_);
+    std::fwrite(text_.data(), 1, text_.size(), out_);
+  }
+
+  void Finish() override {
+    text_ = rows_ == 0 ? formatter_->Empty() : formatter_->Tail();
+    std::fwrite(text_.data(), 1, text_.size(), out_);
+    std::fflush(out_);
+  }
+
+ private:
+  std::unique_ptr<Formatter> formatter_;
+  std::FILE* out_;
+  std::uint64_t rows_ = 0;
+  std::string text_;
+};
+
+}  // namespace
+
+std::string CellText(const Cell& cell) {
+  std::string text;
+  AppendCell(cell, &text);
+  return text;
+}
+
+std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns) {
+  switch (format) {
+    case Format::kTable: return std::make_unique<TableFormatter>(columns);
+    case Format::kCsv: return std::make_unique<CsvFormatter>(columns);
+    case Format::kJson: return std::make_unique<JsonFormatter>(columns, false);
+    case Format::kJsonl: return std::make_unique<JsonFormatter>(columns, true);
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
+                                   std::FILE* out) {
+  return std::make_unique<PlainWriter>(MakeFormatter(format, columns), out);
+}
+
+}  // namespace rfstage
