@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "console/formula.h"
@@ -51,6 +52,10 @@ enum class LimitCheck : std::uint8_t {
   BaseVoltage = 5,       ///< step 26: U3 ≤ UB
   BaseCurrent = 6,       ///< step 29: I9 ≤ IB0
 };
+
+/// The message lines of a failed check as the screen shows them, in CP866 (the load-factor
+/// check has two; None has none).
+std::span<const std::string_view> LimitCheckLines(LimitCheck check);
 
 /// The value lines of the report, numbered from 1 in the order they are printed; a value
 /// computed while printing has the step code RP and this number (RP01, RP07 ... RP11, RP14).

@@ -61,8 +61,7 @@ Outcome AmplitudeDialogue(const ParameterSet& parameters, const ModeResults& fir
   for (;;) {
     const Outcome outcome = Complete(parameters, first, typed);
     if (outcome.status != Status::SmallerAmplitude) return outcome;
-    ShowLine("IN=" + DialogueField(outcome.mode.IN) +
-             std::string("ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"_cp866));
+    ShowLine("IN=" + DialogueField(outcome.mode.IN) + std::string(StopText(outcome.status)));
     if (const std::optional<float> entered = ReadAmplitude()) typed = entered;
   }
 }

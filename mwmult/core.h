@@ -160,6 +160,10 @@ enum class Status : unsigned char {
   ArithmeticFault,    ///< Outcome::fault: a fault found by the kit's Single store
 };
 
+/// The message of a stop as the screen shows it, in CP866: Unsuitable, SmallerAmplitude
+/// (shown after "IN=" and the amplitude) and PulseCurrent; empty for any other status.
+std::string_view StopText(Status status);
+
 /// The outcome of a calculation.
 struct Outcome {
   Status status = Status::Report;  ///< how it ended

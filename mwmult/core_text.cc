@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "console/cp866.h"
 #include "mwmult/core.h"
 #include "mwmult/value_text.h"
 
@@ -52,6 +53,16 @@ constexpr std::array<ZeroValue, 7> kZeroValues = {{
 // clang-format on
 
 }  // namespace
+
+std::string_view StopText(Status status) {
+  using kit::operator""_cp866;
+  switch (status) {
+    case Status::Unsuitable: return "ТРАНЗИСТОР НЕ ПОДХОДИТ ПО Fгр И(или) ПО Н21э"_cp866;
+    case Status::SmallerAmplitude: return "ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"_cp866;
+    case Status::PulseCurrent: return "ТОК КОЛЛЕКТОРА В ИМПУЛЬСЕ ПРЕВЫШАЕТ ДОПУСТИМЫЙ"_cp866;
+    default: return {};
+  }
+}
 
 std::string_view StepName(Step step) { return kStepNames[static_cast<std::size_t>(step)]; }
 

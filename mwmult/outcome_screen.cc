@@ -13,8 +13,8 @@ void EndWithOutcome(const Outcome& outcome, const ParameterSet& parameters) {
   switch (outcome.status) {
     case Status::Report: ShowReport(outcome.mode); EndProgram(ExitStatus::Success);
     case Status::Refused: FileValueError(RefusalText(outcome.refusal, parameters));
-    case Status::Unsuitable: StopProgram("ТРАНЗИСТОР НЕ ПОДХОДИТ ПО Fгр И(или) ПО Н21э"_cp866);
-    case Status::PulseCurrent: StopProgram("ТОК КОЛЛЕКТОРА В ИМПУЛЬСЕ ПРЕВЫШАЕТ ДОПУСТИМЫЙ"_cp866);
+    case Status::Unsuitable:
+    case Status::PulseCurrent: StopProgram(StopText(outcome.status));
     case Status::MathematicalError: EndWithMathError(MathErrorText(outcome.math, parameters));
     case Status::ArithmeticFault: RunTimeError(KitFault(outcome.fault));
     case Status::AmplitudeKnown:

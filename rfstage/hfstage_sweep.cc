@@ -385,18 +385,12 @@ class CatalogueSource : public PointSource {
 }  // namespace
 
 std::string LimitCheckText(hfstage::LimitCheck check) {
-  switch (check) {
-    case hfstage::LimitCheck::None: return {};
-    case hfstage::LimitCheck::LoadFactor:
-      return "ТРАНЗИСТОР НЕ ПОДХОДИТ!!!!!! НЕОБХОДИМО УВЕЛИЧИТЬ S1 ИЛИ УВЕЛИЧИТЬ E";
-    case hfstage::LimitCheck::CollectorVoltage: return "НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ НА КОЛЛЕКТОРЕ !!!";
-    case hfstage::LimitCheck::CollectorCurrent: return "НЕДОПУСТИМЫЙ ТОК КОЛЛЕКТОРА !!!";
-    case hfstage::LimitCheck::DissipatedPower:
-      return "НЕДОПУСТИМАЯ РАССЕИВАЕМАЯ МОЩНОСТЬ НА КОЛЛЕКТОРЕ !";
-    case hfstage::LimitCheck::BaseVoltage: return "НЕДОПУСТИМОЕ НАПРЯЖЕНИЕ БАЗЫ !";
-    case hfstage::LimitCheck::BaseCurrent: return "НЕДОПУСТИМЫЙ ТОК БАЗЫ !!!";
+  std::string text;
+  for (const std::string_view line : hfstage::LimitCheckLines(check)) {
+    if (!text.empty()) text += ' ';
+    text += Utf8(line);
   }
-  return {};
+  return text;
 }
 
 std::span<const FieldRule> HfstageFields() {

@@ -5,6 +5,7 @@
 #include <new>
 #include <type_traits>
 
+#include "console/cp866.h"
 #include "mwmult/parameter_reader.h"
 
 namespace rfstage {
@@ -176,14 +177,14 @@ class ModeSource : public PointSource {
       case Status::AmplitudeKnown: break;
       case Status::Refused: row_[kFault] = mwmult::RefusalText(out.refusal, set); break;
       case Status::Unsuitable:
-        row_[kStop] = std::string("ТРАНЗИСТОР НЕ ПОДХОДИТ ПО Fгр И(или) ПО Н21э");
+        row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status));
         break;
       case Status::SmallerAmplitude:
-        row_[kStop] = std::string("ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ");
+        row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status));
         reached = kIM;
         break;
       case Status::PulseCurrent:
-        row_[kStop] = std::string("ТОК КОЛЛЕКТОРА В ИМПУЛЬСЕ ПРЕВЫШАЕТ ДОПУСТИМЫЙ");
+        row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status));
         reached = kIA;
         break;
       case Status::MathematicalError:
