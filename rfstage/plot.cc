@@ -1,12 +1,15 @@
 #include "rfstage/plot.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "rfstage/number_text.h"
@@ -118,6 +121,16 @@ std::string ScriptTail(const PlotRequest& request, bool warnings, bool faults) {
 std::unique_ptr<Plot> Plot::Start(const std::string& program, const PlotRequest& request,
                                   std::string* error) {
   const auto terminal = TerminalFor(request.output);
+  // The plot file is made here first, so that one that cannot be written is said plainly
+  // (gnuplot itself would write the plot to stdout instead).
+  if (!request.output.empty()) {
+    const int file = open(request.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
+      *error = "--output: " + request.output + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    close(file);
+  }
   int pipe_ends[2];
   if (!terminal || pipe(pipe_ends) != 0) {
     *error = "cannot make a pipe to gnuplot";
@@ -126,6 +139,10 @@ std::unique_ptr<Plot> Plot::Start(const std::string& program, const PlotRequest&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
+  // With a plot file, nothing of gnuplot's belongs on stdout, which may carry the rows.
+  if (!request.output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
   posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
   std::string name = program;

@@ -326,6 +326,18 @@ TEST(Command, AnSvgPlotIsXmlWithOneCurvePerQuantity) {
 }
 #endif
 
+// A plot file that cannot be written is one error line naming it, status 1, and nothing on
+// stdout: the plot never falls back to the terminal.
+TEST(Command, APlotFileThatCannotBeWrittenIsStatusOne) {
+  const Ran ran = Tool({"mwstage", "--transistor", "11", "--freq", "1e8:1e9:5", "--power", "10",
+                        "--plot", "gain", "--output", "/nonexistent/folder/plot.svg"});
+  if (ran.err.find("gnuplot-nox") != std::string::npos) GTEST_SKIP() << "gnuplot is not installed";
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err,
+            "rfstage: --output: /nonexistent/folder/plot.svg: No such file or directory\n");
+}
+
 TEST(Command, TheTextPlotGoesToStdout) {
   const Ran ran = Tool({"mwstage", "--transistor", "11", "--freq", "1e8:1e9:10:log", "--power",
                         "10", "--plot", "gain"});
