@@ -21,6 +21,7 @@ struct HfField {
   kit::Single TransistorValues::*member;
 };
 
+// clang-format off
 const std::array<HfField, 20> kHfFields = {{
     {{"F1_Hz", 0, kBig}, &TransistorValues::F1},  {{"R3_Ohm", 0, kBig}, &TransistorValues::R3},
     {{"R2_Ohm", 0, kBig}, &TransistorValues::R2}, {{"C0_F", 0, kBig}, &TransistorValues::C0},
@@ -33,6 +34,7 @@ const std::array<HfField, 20> kHfFields = {{
     {{"F2_Hz", 0, kBig}, &TransistorValues::F2},  {{"K1", 0, kBig}, &TransistorValues::K1},
     {{"P4_W", 0, kBig}, &TransistorValues::P4},   {{"E_V", 0, kBig}, &TransistorValues::E},
 }};
+// clang-format on
 
 std::string Utf8(std::string_view cp866) { return kit::Cp866ToUtf8(cp866); }
 
@@ -251,6 +253,7 @@ class StageSource : public PointSource {
     using hfstage::ReportLine;
     const hfstage::ReportValues& v = out.report;
     const int reached = out.fault ? static_cast<int>(out.fault->line) : 99;
+    // clang-format off
     const std::pair<ReportLine, std::pair<int, float>> lines[] = {
         {ReportLine::OutputPower, {kPout, v.output_power}},
         {ReportLine::CollectorVoltageReserve, {kResU0, v.collector_voltage_reserve}},
@@ -260,6 +263,7 @@ class StageSource : public PointSource {
         {ReportLine::DissipationReserve, {kResP3, v.dissipation_reserve}},
         {ReportLine::RegimeStress, {kStress, v.regime_stress}},
     };
+    // clang-format on
     for (const auto& [line, cell] : lines) {
       if (static_cast<int>(line) < reached)
         row_[static_cast<std::size_t>(cell.first)] = cell.second;

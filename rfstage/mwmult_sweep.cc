@@ -13,9 +13,11 @@ namespace rfstage {
 namespace {
 
 // The header of each of the nineteen values, in the file's order, with its unit.
+// clang-format off
 constexpr std::array<const char*, kMwmultValues> kValueHeaders = {
     "PN_W", "U0_V",   "FV_Hz",  "N",      "Q_deg", "H",    "U_V",  "SG_S", "FG_Hz", "C1_F",
     "C2_F", "RB_Ohm", "RA_Ohm", "RK_Ohm", "L1_H",  "L2_H", "L3_H", "IR_A", "T_C"};
+// clang-format on
 
 // Columns after the nineteen inputs.
 enum Column : int {
@@ -176,9 +178,7 @@ class ModeSource : public PointSource {
       case Status::Report: reached = kFault; break;
       case Status::AmplitudeKnown: break;
       case Status::Refused: row_[kFault] = mwmult::RefusalText(out.refusal, set); break;
-      case Status::Unsuitable:
-        row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status));
-        break;
+      case Status::Unsuitable: row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status)); break;
       case Status::SmallerAmplitude:
         row_[kStop] = kit::Cp866ToUtf8(mwmult::StopText(out.status));
         reached = kIM;

@@ -22,6 +22,7 @@ struct MwField {
   kit::Single TransistorParameters::*member;
 };
 
+// clang-format off
 const std::array<MwField, 21> kMwFields = {{
     {{"F1_Hz", 0, kBig}, &TransistorParameters::F1},
     {{"R1_Ohm", 0, kBig}, &TransistorParameters::R1},
@@ -45,6 +46,7 @@ const std::array<MwField, 21> kMwFields = {{
     {{"U0_V", 0, kBig}, &TransistorParameters::U0},
     {{"scheme", 1, 2, true}, &TransistorParameters::scheme},
 }};
+// clang-format on
 
 std::string Utf8(std::string_view cp866) { return kit::Cp866ToUtf8(cp866); }
 
@@ -304,6 +306,7 @@ class StageSource : public PointSource {
     // The report's computed values, up to the line of a fault among them.
     const mwstage::ReportValues& v = out.report;
     const int reached = out.fault ? static_cast<int>(out.fault->line) : 99;
+    // clang-format off
     const std::pair<mwstage::ReportLine, std::pair<int, float>> lines[] = {
         {mwstage::ReportLine::OutputPower, {kPout, v.output_power}},
         {mwstage::ReportLine::CollectorReserve, {kResU1, v.collector_reserve}},
@@ -312,6 +315,7 @@ class StageSource : public PointSource {
         {mwstage::ReportLine::CaseTemperature, {kTcase, v.case_temperature}},
         {mwstage::ReportLine::RegimeStress, {kStress, v.regime_stress}},
     };
+    // clang-format on
     for (const auto& [line, cell] : lines) {
       if (static_cast<int>(line) < reached)
         row_[static_cast<std::size_t>(cell.first)] = cell.second;

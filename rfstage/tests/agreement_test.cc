@@ -55,6 +55,7 @@ struct Shown {
 };
 
 // The report lines of mwstage and the column of each.
+// clang-format off
 const std::vector<Shown> kMwstageLines = {
     {"     Выходная мощность     ", "Pout_W"},
     {"     Мощность возбуждения       ", "PEX_W"},
@@ -79,12 +80,14 @@ const std::vector<Shown> kMwstageLines = {
     {"     Активная составл. Zвх      ", "RIN_Ohm"},
     {"     Реактивная составл.Zвх     ", "XIN_Ohm"},
 };
+// clang-format on
 
 struct MwPoint {
   const char *record, *F, *P1, *U0, *U4;  // U0 empty: the record's own
 };
 
 TEST(Agreement, MwstageAsTheDialoguePrintsIt) {
+  // clang-format off
   const MwPoint points[] = {
       {"11", "4E8", "10", "", ""},     // the sample session
       {"15", "4E9", "2", "", ""},      // common base, supply raised, two warnings
@@ -95,6 +98,7 @@ TEST(Agreement, MwstageAsTheDialoguePrintsIt) {
       {"17", "3E9", "2", "", ""},      // U0 raised to U1: a division by zero
       {"7", "1E9", "4", "", ""},
   };
+  // clang-format on
   for (const MwPoint& p : points) {
     std::string typed = std::string(p.F) + "\n" + p.P1 + "\n2\n" + p.record + "\n";
     std::vector<std::string> args = {"mwstage", "--transistor", p.record, "--freq",
@@ -211,6 +215,7 @@ TEST(Agreement, TheSearchesListWhatTheDialoguesList) {
   }
 }
 
+// clang-format off
 const std::vector<Shown> kHfstageLines = {
     {"     Выходная мощность     ", "Pout_W"},
     {"     Мощность возбуждения       ", "PEX_W"},
@@ -235,6 +240,7 @@ const std::vector<Shown> kHfstageLines = {
     {"     Активная составл. Zвх      ", "RIN_Ohm"},
     {"     Реактивная составл.Zвх     ", "XIN_Ohm"},
 };
+// clang-format on
 
 TEST(Agreement, HfstageAsTheDialoguePrintsIt) {
   struct Point {

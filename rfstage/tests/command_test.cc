@@ -96,6 +96,7 @@ TEST(Command, CsvAndJsonOfASweepReadBack) {
 // byte, as when every row is written by the calculating thread (as --sort does, here in an
 // order the rows already have).
 TEST(Command, ALongSweepWritesWhatOneThreadWrites) {
+  // clang-format off
   const std::vector<std::vector<std::string>> commands = {
       {"mwstage", "--transistor", "11,17", "--freq", "1e8:4e9:6000", "--power", "2", "--format",
        "csv"},
@@ -104,6 +105,7 @@ TEST(Command, ALongSweepWritesWhatOneThreadWrites) {
        "--format", "jsonl"},
       {"mwmult", "--file", kDoubler, "--set", "PN=0.5:12:12000", "--format", "table"},
   };
+  // clang-format on
   const std::vector<std::string> orders = {"number", "-F_Hz", "-T_deg", "-PN_W"};
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const Ran threaded = Tool(commands[i]);

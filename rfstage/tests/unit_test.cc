@@ -140,11 +140,13 @@ const std::vector<Column> kColumns = {{"name", ColumnKind::kText, {}},
                                       {"KP", ColumnKind::kNumber, {"gain"}},
                                       {"error", ColumnKind::kWhole, {}},
                                       {"U0_raised", ColumnKind::kFlag, {}}};
+// clang-format off
 const std::vector<Row> kRows = {
     {std::string("11-2Т934Б"), 2.533774f, std::monostate{}, false},
     {std::string("САМОВОЗБУЖДЕНИЕ, RST=1.5; \"x\"\nnext"), 0.1f, std::int64_t{11}, true},
     {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}},
 };
+// clang-format on
 
 TEST(Writers, CsvReadsBackWithAQuotingReader) {
   const std::string text = Written(Format::kCsv, kColumns, kRows);
