@@ -21,17 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 calculators="mwstage mwmult hfstage"
 
-fail() {
-  echo "$0: $*" >&2
-  exit 1
-}
-
-require() {  # require TOOL DEBIAN-PACKAGE
-  command -v "$1" >/dev/null 2>&1 && return 0
-  echo "$0: $1 is not installed (Debian: apt install $2)" >&2
-  [ -n "${CI:-}" ] && exit 1
-  exit 77
-}
+. "$(dirname "$0")/check-common.sh"
 
 [ $# -eq 2 ] || fail "usage: $0 BUILD_DIR CP866|UTF-8"
 encoding=$2

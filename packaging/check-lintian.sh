@@ -8,17 +8,7 @@
 # could not be made; 77 lintian or dpkg-dev is missing (skipped; under CI a failure).
 set -u
 
-fail() {
-  echo "$0: $*" >&2
-  exit 1
-}
-
-require() {  # require TOOL DEBIAN-PACKAGE
-  command -v "$1" >/dev/null 2>&1 && return 0
-  echo "$0: $1 is not installed (Debian: apt install $2)" >&2
-  [ -n "${CI:-}" ] && exit 1
-  exit 77
-}
+. "$(dirname "$0")/check-common.sh"
 
 [ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
 [ -f "$1/CPackConfig.cmake" ] || fail "$1 is not a configured build folder (no CPackConfig.cmake)"

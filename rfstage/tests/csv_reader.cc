@@ -16,6 +16,20 @@ std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view te
     records.push_back(record);
     record.clear();
   };
+  // A comma ends the field, CR LF, CR or LF the record; false for any other character.
+  auto separator = [&](std::size_t* i) {
+    const char c = text[*i];
+    if (c == ',') {
+      end_field();
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && *i + 1 < text.size() && text[*i + 1] == '\n') ++*i;
+      end_record();
+    } else {
+      return false;
+    }
+    state = State::kStart;
+    return true;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     switch (state) {
@@ -24,14 +38,7 @@ std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view te
         if (c == '"') {
           if (state == State::kPlain) return std::nullopt;
           state = State::kQuoted;
-        } else if (c == ',') {
-          end_field();
-          state = State::kStart;
-        } else if (c == '\r' || c == '\n') {
-          if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-          end_record();
-          state = State::kStart;
-        } else {
+        } else if (!separator(&i)) {
           field += c;
           state = State::kPlain;
         }
@@ -47,14 +54,7 @@ std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view te
         if (c == '"') {
           field += '"';
           state = State::kQuoted;
-        } else if (c == ',') {
-          end_field();
-          state = State::kStart;
-        } else if (c == '\r' || c == '\n') {
-          if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-          end_record();
-          state = State::kStart;
-        } else {
+        } else if (!separator(&i)) {
           return std::nullopt;
         }
         break;
