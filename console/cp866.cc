@@ -32,11 +32,15 @@ void AppendUtf8(char32_t code, std::string* out) {
 std::string Cp866ToUtf8(std::string_view cp866) {
   std::string out;
   out.reserve(cp866.size() * 2);
+  AppendCp866AsUtf8(cp866, &out);
+  return out;
+}
+
+void AppendCp866AsUtf8(std::string_view cp866, std::string* out) {
   for (char c : cp866) {
     const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(byte < 0x80 ? byte : kCp866High[byte - 0x80], &out);
+    AppendUtf8(byte < 0x80 ? byte : kCp866High[byte - 0x80], out);
   }
-  return out;
 }
 
 }  // namespace kit

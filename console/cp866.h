@@ -87,6 +87,9 @@ bool Utf8ToCp866(std::string_view utf8, std::string* cp866);
 /// Converts CP866 bytes to UTF-8 text.
 std::string Cp866ToUtf8(std::string_view cp866);
 
+/// Appends the UTF-8 form of a CP866 text to `out`.
+void AppendCp866AsUtf8(std::string_view cp866, std::string* out);
+
 namespace cp866_detail {
 
 /// A UTF-8 string literal as a template argument.

@@ -16,6 +16,14 @@ std::string ToTerminal(std::string_view cp866) {
   return TerminalIsUtf8() ? Cp866ToUtf8(cp866) : std::string(cp866);
 }
 
+void AppendToTerminal(std::string_view cp866, std::string* out) {
+  if (TerminalIsUtf8()) {
+    AppendCp866AsUtf8(cp866, out);
+  } else {
+    out->append(cp866);
+  }
+}
+
 std::string FromTerminal(std::string_view typed) {
   if (!TerminalIsUtf8()) return std::string(typed);
   std::string cp866;

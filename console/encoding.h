@@ -15,6 +15,9 @@ bool TerminalIsUtf8();
 /// The bytes to write for a CP866 text.
 std::string ToTerminal(std::string_view cp866);
 
+/// Appends the bytes to write for a CP866 text to `out`.
+void AppendToTerminal(std::string_view cp866, std::string* out);
+
 /// The CP866 text of bytes typed in the terminal's encoding; a byte sequence that is not
 /// UTF-8, or a character CP866 lacks, becomes one unreadable character "?".
 std::string FromTerminal(std::string_view typed);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/encoding.h"
@@ -51,6 +53,9 @@ void WaitForInput() {
 int NextByte(int wait_ms = -1, bool interruptible = false) {
   if (g_input_at == g_input_size) {
     if (g_input_ended) return kEndOfInput;
+    // About to wait for the keyboard: what the screen has so far goes out first. Lines that
+    // are already in the buffer are taken without a flush each.
+    ScreenFlush();
     if (wait_ms >= 0) {
       struct pollfd ready {
         STDIN_FILENO, POLLIN, 0
@@ -92,8 +97,24 @@ std::optional<std::string> TypedBytes() {
   std::string line;
   int byte = NextByte();
   if (byte == kEndOfInput) return std::nullopt;
-  for (; byte != kEndOfInput && byte != '\n'; byte = NextByte()) {
-    if (line.size() < kLongestRawLine) line.push_back(static_cast<char>(byte));
+  PutBack();
+  for (;;) {
+    // The rest of the line that is in the buffer already, taken at once.
+    const char* start = g_input + g_input_at;
+    const std::size_t buffered = g_input_size - g_input_at;
+    const void* found = std::memchr(start, '\n', buffered);
+    const std::size_t length =
+        found == nullptr ? buffered
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - start);
+    line.append(start, std::min(length, kLongestRawLine - line.size()));
+    g_input_at += length;
+    if (found != nullptr) {
+      ++g_input_at;  // the line end
+      break;
+    }
+    byte = NextByte();
+    if (byte == kEndOfInput) break;
+    PutBack();
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
@@ -102,7 +123,7 @@ std::optional<std::string> TypedBytes() {
 /// The CP866 bytes of one line; nothing at end of input.
 std::optional<std::string> RawLine() {
   std::optional<std::string> line = TypedBytes();
-  if (line) *line = FromTerminal(*line);
+  if (line && TerminalIsUtf8()) *line = FromTerminal(*line);
   return line;
 }
 
@@ -256,7 +277,6 @@ void KeyboardGiveBackUnread() {
 int KeyboardReadError() { return g_read_error; }
 
 std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing editing) {
-  ScreenFlush();
   std::optional<std::string> line;
   if (StdinIsTerminal() && editing == LineEditing::Editor) {
     line = EditorOnTerminal(max_chars);
@@ -273,7 +293,6 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
 }
 
 std::optional<std::string> KeyboardReadTypedLine() {
-  ScreenFlush();
   std::optional<std::string> line = TypedBytes();
   if (!line) return line;
   *line = EditTypedLine(*line);

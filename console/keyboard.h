@@ -1,4 +1,9 @@
 // The keyboard: one typed line at a time, from a terminal or from a pipe or file.
+//
+// The screen's output is flushed right before every read(2) of stdin, that is whenever the
+// program is about to wait for the keyboard; lines that are already in the input buffer are
+// taken without a flush each, so a script fed through a pipe or a file in one piece costs one
+// write per read.
 #ifndef CONSOLE_KEYBOARD_H_
 #define CONSOLE_KEYBOARD_H_
 

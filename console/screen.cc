@@ -13,7 +13,12 @@ namespace kit {
 
 namespace {
 
+// The CP866 text written since the last flush.
 std::string g_buffer;
+// Bytes in the terminal's encoding that go out before g_buffer: what was written before a
+// typed line's echo in the terminal's own bytes, and that echo. Empty almost always, so that a
+// flush writes g_buffer itself in the CP866 build.
+std::string g_terminal_bytes;
 int g_column = 0;
 // What has been written of the current screen line (CP866), kept for the line editor, which
 // shows its prompt again after a stop.
@@ -57,7 +62,9 @@ void ScreenZoneAdvance() {
     if (g_column != 0) ScreenLineEnd();
     return;
   }
-  ScreenWrite(std::string(static_cast<std::size_t>(blanks), ' '));
+  // The room check above keeps the blanks on this line.
+  g_buffer.append(static_cast<std::size_t>(blanks), ' ');
+  g_column += blanks;
 }
 
 void ScreenSetColumn(int column) { g_column = column; }
@@ -75,31 +82,46 @@ void WriteOut(std::string_view bytes) {
     if (n <= 0) {
       const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
       g_buffer.clear();
+      g_terminal_bytes.clear();
       ExitOnSystemFault("cannot write to standard output: " + reason);
     }
     done += static_cast<std::size_t>(n);
   }
 }
 
+/// Keeps track of the current screen line through CP866 text about to be written.
+void FollowLine(std::string_view text) {
+  const std::size_t line_end = text.rfind('\n');
+  if (line_end == std::string_view::npos) {
+    g_line_written.append(text);
+    if (g_line_written.size() > kLongestLineWritten) g_line_written.clear();
+  } else {
+    g_line_written.assign(text.substr(line_end + 1));
+  }
+}
+
 }  // namespace
 
 void ScreenFlush() {
-  if (g_buffer.empty()) return;
-  const std::size_t line_end = g_buffer.rfind('\n');
-  if (line_end == std::string::npos) {
-    g_line_written.append(g_buffer);
-    if (g_line_written.size() > kLongestLineWritten) g_line_written.clear();
+  if (g_buffer.empty() && g_terminal_bytes.empty()) return;
+  FollowLine(g_buffer);
+  if (g_terminal_bytes.empty() && !TerminalIsUtf8()) {
+    WriteOut(g_buffer);  // CP866 is what the terminal takes: the text goes out as it is
   } else {
-    g_line_written.assign(g_buffer, line_end + 1, std::string::npos);
+    AppendToTerminal(g_buffer, &g_terminal_bytes);
+    WriteOut(g_terminal_bytes);
   }
-  WriteOut(ToTerminal(g_buffer));
   g_buffer.clear();
+  g_terminal_bytes.clear();
 }
 
 void ScreenWriteTerminalBytes(std::string_view bytes) {
-  ScreenFlush();
+  FollowLine(g_buffer);
   g_line_written.clear();
-  WriteOut(bytes);
+  AppendToTerminal(g_buffer, &g_terminal_bytes);
+  g_buffer.clear();
+  g_terminal_bytes.append(bytes);
+  if (g_terminal_bytes.size() >= kFlushSize) ScreenFlush();
 }
 
 std::string ScreenCurrentLine() {
