@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace kit {
@@ -78,9 +79,56 @@ long double Sqrt(long double x) {
   return std::sqrt(x);
 }
 
-long double Sin(long double x) { return std::sin(x); }
+namespace {
 
-long double Cos(long double x) { return std::cos(x); }
+/// The last results of a function of one argument, with the arguments they were computed for:
+/// a calculation takes the sine and the cosine of the same angle many times, and the long
+/// double argument reduction costs more than the rest of such a formula. A result is reused
+/// only for the same argument, bit for bit (so +0 and -0 are different arguments), which makes
+/// it the very value the function gives.
+class LastResults {
+ public:
+  /// f(x), computed only when x is not one of the last arguments. A non-finite argument is
+  /// never taken from the memory: the function raises its floating-point flags for it.
+  template <class Function>
+  long double Of(long double x, Function f) {
+    if (!std::isfinite(x)) return f(x);
+    for (const Entry& entry : entries_) {
+      if (entry.known && SameBits(entry.argument, x)) return entry.result;
+    }
+    Entry& entry = entries_[next_];
+    next_ = (next_ + 1) % kEntries;
+    entry = {true, x, f(x)};
+    return entry.result;
+  }
+
+ private:
+  static constexpr int kEntries = 2;  ///< a calculation's angles in use at a time (θ and ψ)
+  struct Entry {
+    bool known = false;
+    long double argument = 0.0L;
+    long double result = 0.0L;
+  };
+  static bool SameBits(long double a, long double b) {
+    // The 80-bit value: the 10 bytes of the significand and the sign and exponent.
+    return std::memcmp(&a, &b, 10) == 0;
+  }
+  Entry entries_[kEntries];
+  int next_ = 0;
+};
+
+thread_local LastResults g_sines;
+thread_local LastResults g_cosines;
+
+}  // namespace
+
+long double Sin(long double x) {
+  return g_sines.Of(x, [](long double a) { return std::sin(a); });
+}
+
+long double Cos(long double x) {
+  return g_cosines.Of(x, [](long double a) { return std::cos(a); });
+}
 
 long double Atan(long double x) { return std::atan(x); }
 

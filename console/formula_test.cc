@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace kit {
@@ -80,6 +82,36 @@ TEST(Single, AFaultFreeFormulaLeavesNoFaultBehind) {
   EXPECT_EQ(static_cast<float>(r), 1.0f);
   CheckFaults();
   SUCCEED();
+}
+
+TEST(Trigonometry, RepeatedArgumentsGiveTheLibraryValueBitForBit) {
+  // Angles in the order a calculation takes them: θ several times, then ψ, then θ again, and
+  // arguments that compare equal but are different numbers (+0 and -0).
+  const long double theta = static_cast<float>(1.5707963705062866L);
+  const long double psi = static_cast<float>(0.3490658503988659L);
+  const long double arguments[] = {theta, theta, psi,  theta,  psi,   -psi, theta,
+                                   0.0L,  -0.0L, 0.0L, 1e-30L, theta, psi,  7.0L};
+  for (const long double x : arguments) {
+    const long double sine = Sin(x), cosine = Cos(x);
+    const long double library_sine = std::sin(x), library_cosine = std::cos(x);
+    EXPECT_EQ(std::memcmp(&sine, &library_sine, 10), 0) << static_cast<double>(x);
+    EXPECT_EQ(std::memcmp(&cosine, &library_cosine, 10), 0) << static_cast<double>(x);
+    EXPECT_EQ(std::signbit(sine), std::signbit(library_sine)) << static_cast<double>(x);
+  }
+}
+
+TEST(Trigonometry, AnInfiniteAngleFaultsEveryTime) {
+  const long double infinity = std::numeric_limits<long double>::infinity();
+  for (int i = 0; i < 2; ++i) {
+    Single r;
+    try {
+      r = Sin(infinity);
+      ADD_FAILURE() << "no fault at call " << i;
+    } catch (const ArithmeticFault& fault) {
+      EXPECT_EQ(fault.number, ErrorNumber::DivisionByZero);
+    }
+    ClearFaults();
+  }
 }
 
 }  // namespace
