@@ -13,6 +13,22 @@ namespace {
 thread_local std::string g_place = "START";
 thread_local bool g_invalid_function = false;
 
+/// The division-by-zero and invalid-operation flags raised so far (fetestexcept's answer for
+/// them). On x86 they are read straight from the x87 status word and the SSE status register,
+/// as the library does, without a call into it: a store tests them every time. The flags are
+/// read after `value` has been computed (it is an operand of the read).
+int PendingFlags(const long double& value) {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short x87_status = 0;
+  asm volatile("fnstsw %0" : "=am"(x87_status) : "m"(value));
+  const unsigned int sse_status = __builtin_ia32_stmxcsr();
+  return static_cast<int>((x87_status | sse_status) & (FE_DIVBYZERO | FE_INVALID));
+#else
+  static_cast<void>(value);
+  return std::fetestexcept(FE_DIVBYZERO | FE_INVALID);
+#endif
+}
+
 /// Throws the fault pending, if any: a function outside its domain first, then a division
 /// by zero or an invalid operation (0/0, which the displays report as a division by zero).
 void ThrowPendingFault(long double value) {
@@ -20,7 +36,7 @@ void ThrowPendingFault(long double value) {
     g_invalid_function = false;
     RaiseFault(ErrorNumber::IllegalFunctionCall);
   }
-  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0 || std::isnan(value)) {
+  if (PendingFlags(value) != 0 || std::isnan(value)) {
     std::feclearexcept(FE_ALL_EXCEPT);
     RaiseFault(ErrorNumber::DivisionByZero);
   }
@@ -68,7 +84,7 @@ void ClearFaults() {
   g_invalid_function = false;
   // Clearing the flags (fnstenv/fldenv) is slow, and almost always neither of the two that
   // count here is set: clear them only when one is.
-  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID) != 0) std::feclearexcept(FE_ALL_EXCEPT);
+  if (PendingFlags(0.0L) != 0) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 long double Sqrt(long double x) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <type_traits>
 
@@ -82,6 +83,33 @@ TEST(Single, AFaultFreeFormulaLeavesNoFaultBehind) {
   EXPECT_EQ(static_cast<float>(r), 1.0f);
   CheckFaults();
   SUCCEED();
+}
+
+TEST(Single, AFlagRaisedOutsideTheFormulaIsFoundByTheNextStore) {
+  // A zero divisor in single (SSE) and in extended (x87) arithmetic: both status registers
+  // are read, as fetestexcept reads them.
+  volatile float zero = 0.0f;
+  volatile long double extended_zero = 0.0L;
+  const Single one = 1.0f;
+  const auto float_division = [&] { [[maybe_unused]] volatile float q = 1.0f / zero; };
+  const auto extended_division = [&] {
+    [[maybe_unused]] volatile long double q = 1.0L / extended_zero;
+  };
+  for (const auto& divide :
+       {std::function<void()>(float_division), std::function<void()>(extended_division)}) {
+    ClearFaults();
+    divide();
+    Single r;
+    try {
+      r = one + 1;
+      ADD_FAILURE() << "the pending flag was not seen";
+    } catch (const ArithmeticFault& fault) {
+      EXPECT_EQ(fault.number, ErrorNumber::DivisionByZero);
+    }
+    ClearFaults();
+    r = one + 1;  // cleared: nothing pending any more
+    EXPECT_EQ(static_cast<float>(r), 2.0f);
+  }
 }
 
 TEST(Trigonometry, RepeatedArgumentsGiveTheLibraryValueBitForBit) {
