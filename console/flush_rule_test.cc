@@ -1,13 +1,13 @@
 // When the screen's output reaches stdout: right before each read(2) of stdin, not before each
-// typed line. Runs the kit in a child process whose stdin is a pipe holding a whole script and
-// counts the child's write(2) and read(2) calls from /proc/self/io.
-#include <fcntl.h>
+// typed line. Runs the kit in a child process whose stdin is a pipe holding a whole script.
+// Its stdout is a packet socket, which keeps each write(2) a message of its own, so the
+// writes are counted by the messages; its reads are counted from /proc/self/io.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/keyboard.h"
@@ -43,20 +43,22 @@ struct Session {
 };
 
 /// Runs `entries` prompts ("? " and a typed line each) in a child process over stdin holding
-/// `typed` in one piece; stdout goes into a file.
+/// `typed` in one piece.
 Session RunPrompts(const std::string& typed, int entries) {
-  char screen_path[] = "/tmp/flush_rule_XXXXXX";
-  const int screen_fd = mkstemp(screen_path);
   int input[2];
   EXPECT_EQ(pipe(input), 0);
   EXPECT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   close(input[1]);
+  int screen[2];
+  EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, screen), 0);
   int counts[2];
   EXPECT_EQ(pipe(counts), 0);
   const pid_t child = fork();
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
-    dup2(screen_fd, STDOUT_FILENO);
+    dup2(screen[1], STDOUT_FILENO);
+    close(screen[0]);
+    close(screen[1]);
     const CallCounts before = ReadCallCounts();
     for (int i = 0; i < entries; ++i) {
       ScreenWrite("? ");
@@ -68,25 +70,28 @@ Session RunPrompts(const std::string& typed, int entries) {
     // Reading /proc/self/io is a read too (at least one): only the session's are reported.
     const CallCounts probe_before = ReadCallCounts();
     const CallCounts probe_after = ReadCallCounts();
-    const long probe_reads = probe_after.reads - probe_before.reads;
-    const long result[2] = {after.writes - before.writes, after.reads - before.reads - probe_reads};
-    [[maybe_unused]] const ssize_t n = write(counts[1], result, sizeof result);
+    const long reads = after.reads - before.reads - (probe_after.reads - probe_before.reads);
+    [[maybe_unused]] const ssize_t n = write(counts[1], &reads, sizeof reads);
     _exit(0);
   }
   close(input[0]);
+  close(screen[1]);
   close(counts[1]);
-  long result[2] = {-1, -1};
-  EXPECT_EQ(read(counts[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+  Session session;
+  EXPECT_EQ(read(counts[0], &session.reads, sizeof session.reads),
+            static_cast<ssize_t>(sizeof session.reads));
   close(counts[0]);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::ifstream in(screen_path, std::ios::binary);
-  std::ostringstream screen;
-  screen << in.rdbuf();
-  close(screen_fd);
-  unlink(screen_path);
-  return {result[0], result[1], screen.str()};
+  session.writes = 0;
+  char message[1 << 16];
+  for (ssize_t n; (n = recv(screen[0], message, sizeof message, MSG_DONTWAIT)) > 0;) {
+    ++session.writes;
+    session.screen.append(message, static_cast<std::size_t>(n));
+  }
+  close(screen[0]);
+  return session;
 }
 
 TEST(FlushRule, AScriptInOnePieceCostsOneWritePerRead) {
