@@ -96,11 +96,16 @@ void PrintText(std::string_view text, Ending ending) {
 }
 
 void PrintNumber(float x, Ending ending) {
-  PrintText(HighFrequency() ? HighFrequencyDisplay(x) : MicrowaveDisplay(x), ending);
+  DisplayBuffer display;
+  PrintText(HighFrequency() ? HighFrequencyDisplay(x, display) : MicrowaveDisplay(x, display),
+            ending);
 }
 
 void PrintPicture(std::string_view picture, std::initializer_list<float> numbers) {
-  PrintText(PictureDisplay(picture, numbers), Ending::Stay);
+  static std::string text;  // kept: its room is reused by the next picture
+  text.clear();
+  AppendPictureDisplay(picture, numbers, text);
+  PrintText(text, Ending::Stay);
 }
 
 float InputNumber() {

@@ -89,21 +89,23 @@ void Increment(DecimalDigits* d) {
 
 }  // namespace
 
+/// |x| = m × 2^k for a finite x ≠ 0, with the trailing zero bits of m moved into k.
+Binary Decompose(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  const std::uint32_t m = biased == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
+  const int k = biased == 0 ? -149 : biased - 150;
+  const int zeros = std::countr_zero(m);
+  return {m >> zeros, k + zeros};
+}
+
 DecimalDigits ExactDecimal(float x) {
   DecimalDigits d;
   d.negative = std::signbit(x);
   if (x == 0.0f) return d;
   // |x| = m × 2^k: the integer m × 2^k, or for k < 0 the integer m × 5^-k with the point -k
   // places further left. Trailing zero bits of m are dropped first: fewer factors of 5.
-  const auto bits = std::bit_cast<std::uint32_t>(x);
-  const int biased = static_cast<int>((bits >> 23) & 0xFF);
-  std::uint32_t m = biased == 0 ? (bits & 0x7FFFFF) : ((bits & 0x7FFFFF) | 0x800000);
-  int k = biased == 0 ? -149 : biased - 150;
-  if (k < 0) {
-    const int shift = std::min(std::countr_zero(m), -k);
-    m >>= shift;
-    k += shift;
-  }
+  const auto [m, k] = Decompose(x);
   Limbs n{{m}, 1};  // m < 2^24
   MultiplyByPower(n, k >= 0 ? 2 : 5, std::abs(k));
   d.digits = DigitsOf(n);

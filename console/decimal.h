@@ -1,10 +1,13 @@
 // Exact decimal expansions of single-precision numbers and their rounding.
 //
 // Every number display of the programs rounds the exact decimal value of the stored single
-// (not a shorter "shortest round-trip" form), so this is where all of them start.
+// (not a shorter "shortest round-trip" form). This is the full expansion in big integers and
+// the rounding of its digits; console/rounded_decimal.h works the common cases out at once in
+// 128-bit integers and takes this way only where 128 bits do not hold the numbers.
 #ifndef CONSOLE_DECIMAL_H_
 #define CONSOLE_DECIMAL_H_
 
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -30,6 +33,15 @@ DecimalDigits RoundSignificant(const DecimalDigits& d, int count, Tie tie);
 
 /// `d` rounded to `decimals` digits after the decimal point (may be negative: to tens...).
 DecimalDigits RoundDecimals(const DecimalDigits& d, int decimals, Tie tie);
+
+/// A finite nonzero single's magnitude as m × 2^k.
+struct Binary {
+  std::uint32_t m;  ///< odd, below 2^24
+  int k;            ///< −149 ≤ k ≤ 127
+};
+
+/// |x| = m × 2^k for a finite x ≠ 0, with the trailing zero bits of m moved into k.
+Binary Decompose(float x);
 
 }  // namespace kit
 

@@ -1,63 +1,170 @@
 #include "console/number_display.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
-#include "console/decimal.h"
+#include "console/rounded_decimal.h"
 
 namespace kit {
 
 namespace {
 
-/// The digits of d in plain positional form, without a zero before the point
-/// ("1234567", "3.2", ".06").
-std::string PlainForm(const DecimalDigits& d) {
-  const int n = static_cast<int>(d.digits.size());
-  if (d.exponent >= n) return d.digits + std::string(static_cast<std::size_t>(d.exponent - n), '0');
-  if (d.exponent > 0) {
-    return d.digits.substr(0, static_cast<std::size_t>(d.exponent)) + "." +
-           d.digits.substr(static_cast<std::size_t>(d.exponent));
+/// The digits the two displays keep and the least digits of their exponents.
+constexpr int kMicrowaveDigits = 7;
+constexpr int kHighFrequencyDigits = 16;
+constexpr int kMicrowaveExponentWidth = 2;
+constexpr int kHighFrequencyExponentWidth = 3;
+/// The microwave fixed form has at most this many places before the point and after it.
+constexpr int kMicrowaveFixedPlaces = 7;
+/// The exponent of the exponent forms, d.ddd × 10^exponent, of a single lies in −45..38:
+/// 1.401298E-45 is the smallest, 3.402823E+38 the largest (no rounding carries past them).
+constexpr int kLargestExponentMagnitude = 45;
+
+/// The largest exponent form: sign position, `digits` digits and the point, "E", the
+/// exponent's sign and its digits, the trailing blank.
+constexpr std::size_t ExponentFormRoom(int digits, int width) {
+  const int exponent_digits = std::max(width, kLargestExponentMagnitude >= 100 ? 3 : 2);
+  return static_cast<std::size_t>(1 + digits + 1 + 1 + 1 + exponent_digits + 1);
+}
+// The microwave fixed form of n ≤ 7 digits and exponent e (e ≤ 7, e − n ≥ −7) is at most 7
+// digits and zeros and the point ("1234567", "1.234567", ".0000001"); the HF plain forms at
+// most 16 digits and the point (whole numbers below 10^16, others from 0.1 on). With the sign
+// position and the blank:
+static_assert(ExponentFormRoom(kMicrowaveDigits, kMicrowaveExponentWidth) <= kDisplayRoom);
+static_assert(1 + (std::max(kMicrowaveDigits, kMicrowaveFixedPlaces) + 1) + 1 <= kDisplayRoom);
+static_assert(ExponentFormRoom(kHighFrequencyDigits, kHighFrequencyExponentWidth) == kDisplayRoom);
+static_assert(1 + (kHighFrequencyDigits + 1) + 1 <= kDisplayRoom);
+
+/// Writes into a caller's array whose room the caller has made sure of.
+class Cursor {
+ public:
+  explicit Cursor(char* start) : start_(start), at_(start) {}
+  void Put(char c) { *at_++ = c; }
+  void Put(const char* text, int count) {
+    std::memcpy(at_, text, static_cast<std::size_t>(count));
+    at_ += count;
   }
-  return "." + std::string(static_cast<std::size_t>(-d.exponent), '0') + d.digits;
+  void Fill(char c, int count) {
+    std::memset(at_, c, static_cast<std::size_t>(count));
+    at_ += count;
+  }
+  std::string_view Text() const { return {start_, static_cast<std::size_t>(at_ - start_)}; }
+
+ private:
+  char* start_;
+  char* at_;
+};
+
+/// Room for "E", a sign and the digits of any int exponent.
+constexpr std::size_t kExponentRoom = 16;
+
+/// Writes "E", the exponent's sign and at least `width` digits at out; returns the count.
+int WriteExponent(int exponent, int width, char* out) {
+  char digits[12];
+  int count = 0;
+  for (unsigned rest = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
+                                    : static_cast<unsigned>(exponent);
+       rest != 0 || count < width; rest /= 10) {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  }
+  out[0] = 'E';
+  out[1] = exponent < 0 ? '-' : '+';
+  for (int i = 0; i < count; ++i) out[2 + i] = digits[count - 1 - i];
+  return 2 + count;
 }
 
-/// The exponent of a display: its sign and at least `width` digits.
-std::string ExponentText(int exponent, int width) {
-  std::string digits = std::to_string(std::abs(exponent));
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+/// The digits of d in plain positional form, without a zero before the point
+/// ("1234567", "3.2", ".06").
+void PlainForm(const RoundedDecimal& d, Cursor& out) {
+  if (d.exponent >= d.count) {
+    out.Put(d.digits, d.count);
+    out.Fill('0', d.exponent - d.count);
+  } else if (d.exponent > 0) {
+    out.Put(d.digits, d.exponent);
+    out.Put('.');
+    out.Put(d.digits + d.exponent, d.count - d.exponent);
+  } else {
+    out.Put('.');
+    out.Fill('0', -d.exponent);
+    out.Put(d.digits, d.count);
   }
-  return (exponent < 0 ? "-" : "+") + digits;
 }
 
 /// The digits of d as d1.d2d3...E±xx (the point only when there are more digits).
-std::string ExponentForm(const DecimalDigits& d, int exponent_width) {
-  std::string text(1, d.digits[0]);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-  return text + "E" + ExponentText(d.exponent - 1, exponent_width);
+void ExponentForm(const RoundedDecimal& d, int exponent_width, Cursor& out) {
+  out.Put(d.digits[0]);
+  if (d.count > 1) {
+    out.Put('.');
+    out.Put(d.digits + 1, d.count - 1);
+  }
+  char exponent[kExponentRoom];
+  out.Put(exponent, WriteExponent(d.exponent - 1, exponent_width, exponent));
 }
 
-std::string SignPosition(float x) { return x < 0.0f ? "-" : " "; }
+void SignPosition(float x, Cursor& out) { out.Put(x < 0.0f ? '-' : ' '); }
+
+/// Whether a magnitude is a whole number: every single from 2^23 on is; below, the
+/// truncation to an integer (exact there) tells.
+bool IsWhole(float magnitude) {
+  return magnitude >= 0x1p23f ||
+         static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude;
+}
 
 }  // namespace
 
+std::string_view MicrowaveDisplay(float x, DisplayBuffer& buffer) {
+  Cursor out(buffer.bytes);
+  if (x == 0.0f) {
+    out.Put(" 0 ", 3);
+    return out.Text();
+  }
+  const RoundedDecimal d = RoundToSignificant(x, kMicrowaveDigits, Tie::AwayFromZero);
+  const bool fixed =
+      d.exponent <= kMicrowaveFixedPlaces && d.exponent - d.count >= -kMicrowaveFixedPlaces;
+  SignPosition(x, out);
+  if (fixed) {
+    PlainForm(d, out);
+  } else {
+    ExponentForm(d, kMicrowaveExponentWidth, out);
+  }
+  out.Put(' ');
+  return out.Text();
+}
+
+std::string_view HighFrequencyDisplay(float x, DisplayBuffer& buffer) {
+  Cursor out(buffer.bytes);
+  if (x == 0.0f) {
+    out.Put(" 0 ", 3);
+    return out.Text();
+  }
+  // 1e16f is the single nearest 10^16, above it; the one below it, 9999999198822400, is the
+  // largest whole number shown in full. 0.1f is the smallest single from 0.1 on.
+  const float magnitude = std::fabs(x);
+  const bool whole = magnitude < 1e16f && IsWhole(magnitude);
+  const RoundedDecimal d = whole ? RoundToDecimals(x, 0, Tie::ToEven)  // exact: no fraction
+                                 : RoundToSignificant(x, kHighFrequencyDigits, Tie::ToEven);
+  const bool plain = whole || (magnitude >= 0.1f && magnitude < 1e16f);
+  SignPosition(x, out);
+  if (plain) {
+    PlainForm(d, out);
+  } else {
+    ExponentForm(d, kHighFrequencyExponentWidth, out);
+  }
+  out.Put(' ');
+  return out.Text();
+}
+
 std::string MicrowaveDisplay(float x) {
-  if (x == 0.0f) return " 0 ";
-  const DecimalDigits d = RoundSignificant(ExactDecimal(x), 7, Tie::AwayFromZero);
-  const int n = static_cast<int>(d.digits.size());
-  const bool fixed = d.exponent <= 7 && d.exponent - n >= -7;
-  return SignPosition(x) + (fixed ? PlainForm(d) : ExponentForm(d, 2)) + " ";
+  DisplayBuffer buffer;
+  return std::string(MicrowaveDisplay(x, buffer));
 }
 
 std::string HighFrequencyDisplay(float x) {
-  if (x == 0.0f) return " 0 ";
-  const float magnitude = std::fabs(x);
-  DecimalDigits d = ExactDecimal(x);
-  const bool whole = magnitude < 1e16f && std::floor(magnitude) == magnitude;
-  if (!whole) d = RoundSignificant(d, 16, Tie::ToEven);
-  const bool plain = whole || (magnitude >= 0.1f && magnitude < 1e16f);
-  return SignPosition(x) + (plain ? PlainForm(d) : ExponentForm(d, 3)) + " ";
+  DisplayBuffer buffer;
+  return std::string(HighFrequencyDisplay(x, buffer));
 }
 
 namespace {
@@ -76,6 +183,14 @@ bool FieldStartsAt(std::string_view picture, std::size_t at) {
   return picture[at] == '.' && at + 1 < picture.size() && picture[at + 1] == '#';
 }
 
+/// Whether the picture has a field at all.
+bool HasField(std::string_view picture) {
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    if (FieldStartsAt(picture, i)) return true;
+  }
+  return false;
+}
+
 /// Reads the field that starts at picture[*at], advancing *at past it.
 PictureField ReadField(std::string_view picture, std::size_t* at) {
   PictureField field;
@@ -91,71 +206,140 @@ PictureField ReadField(std::string_view picture, std::size_t* at) {
   return field;
 }
 
-/// The digits of d (rounded to `decimals`) padded with zeros up to `count` digits.
-std::string PaddedDigits(const DecimalDigits& d, std::size_t count) {
-  std::string digits = d.digits;
-  digits.resize(count, '0');
-  return digits;
+/// Appends the literals from picture[*at] on up to the end or the next field; *at is left
+/// there.
+void AppendLiterals(std::string_view picture, std::size_t* at, std::string& out) {
+  const std::size_t start = *at;
+  while (*at < picture.size() && !FieldStartsAt(picture, *at)) ++*at;
+  out.append(picture.substr(start, *at - start));
+}
+
+/// Writes the digits at positions [from, to) of 0.DIGITS: '0' before the first digit
+/// (negative positions) and after the last.
+void PutPositions(const RoundedDecimal& d, int from, int to, Cursor& out) {
+  for (int i = from; i < to;) {
+    if (i >= 0 && i < d.count) {
+      const int end = std::min(d.count, to);
+      out.Put(d.digits + i, end - i);
+      i = end;
+    } else {
+      const int end = i < 0 ? std::min(0, to) : to;
+      out.Fill('0', end - i);
+      i = end;
+    }
+  }
+}
+
+/// The most bytes a field's print takes. An exponent form: sign position, at most
+/// before + after digits, the point and the exponent (kExponentRoom). A fixed form: its width,
+/// or on overflow "%", at most before + 4 positions for the sign and the whole digits, the
+/// point and the decimals; or "%" and the exponent form.
+std::size_t FieldRoom(const PictureField& field) {
+  return static_cast<std::size_t>(field.before + field.after) + 8 + kExponentRoom;
 }
 
 /// A number in a "^^^^" field: one position before the point kept for the sign, and at
 /// least one digit before the point (a one-position field gives its sign position to it).
-std::string ExponentField(const PictureField& field, float x) {
+void PutExponentField(const PictureField& field, float x, Cursor& out) {
   const int leading = field.before > 1 ? field.before - 1 : 1;
   const int significant = std::max(1, leading + field.after);
-  const DecimalDigits d = RoundSignificant(ExactDecimal(x), significant, Tie::AwayFromZero);
-  const std::string digits = PaddedDigits(d, static_cast<std::size_t>(significant));
-  const int exponent = d.digits.empty() ? 0 : d.exponent - leading;
-  std::string text = x < 0.0f && !d.digits.empty() ? "-" : (field.before > 1 ? " " : "");
-  text += digits.substr(0, static_cast<std::size_t>(leading));
-  if (field.point) text += ".";
-  text += digits.substr(static_cast<std::size_t>(leading));
-  return text + "E" + ExponentText(exponent, 2);
+  const RoundedDecimal d = RoundToSignificant(x, significant, Tie::AwayFromZero);
+  const int exponent = d.count == 0 ? 0 : d.exponent - leading;
+  if (x < 0.0f && d.count > 0) {
+    out.Put('-');
+  } else if (field.before > 1) {
+    out.Put(' ');
+  }
+  PutPositions(d, 0, leading, out);
+  if (field.point) out.Put('.');
+  PutPositions(d, leading, significant, out);
+  char text[kExponentRoom];
+  out.Put(text, WriteExponent(exponent, 2, text));
 }
 
 /// A number in a fixed field, right-aligned; "%" and a wider or exponent form on overflow.
-std::string FixedField(const PictureField& field, float x) {
-  const DecimalDigits d = RoundDecimals(ExactDecimal(x), field.after, Tie::AwayFromZero);
-  const bool negative = x < 0.0f && !d.digits.empty();
-  DecimalDigits positional = d;  // digits from the first position after or before the point
-  positional.digits.insert(0, static_cast<std::size_t>(std::max(-d.exponent, 0)), '0');
-  const std::string all =
-      PaddedDigits(positional, static_cast<std::size_t>(std::max(d.exponent, 0) + field.after));
-  std::string whole = all.substr(0, static_cast<std::size_t>(std::max(d.exponent, 0)));
-  const std::string fraction = all.substr(whole.size());
+void PutFixedField(const PictureField& field, float x, Cursor& out) {
+  const RoundedDecimal d = RoundToDecimals(x, field.after, Tie::AwayFromZero);
+  const bool negative = x < 0.0f && d.count > 0;
   const int sign = negative ? 1 : 0;
-  if (whole.empty() && sign + 1 <= field.before) whole = "0";
-  const int extra = sign + static_cast<int>(whole.size()) - field.before;
+  const int digits_before = std::max(d.exponent, 0);  // positions [0, exponent) of 0.DIGITS
+  const bool zero_before = digits_before == 0 && sign + 1 <= field.before;  // "0.5", not ".5"
+  const int whole = zero_before ? 1 : digits_before;
+  const int extra = sign + whole - field.before;
   if (extra > 4) {
     PictureField wide = field;
     wide.exponent = true;
-    return "%" + ExponentField(wide, x);
+    out.Put('%');
+    PutExponentField(wide, x, out);
+    return;
   }
-  std::string text = (negative ? "-" : "") + whole + (field.point ? "." : "") + fraction;
-  if (extra > 0) return "%" + text;
-  const int width = field.before + (field.point ? 1 : 0) + field.after;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  if (extra > 0) {
+    out.Put('%');
+  } else {
+    const int width = field.before + (field.point ? 1 : 0) + field.after;
+    const int length = sign + whole + (field.point ? 1 : 0) + field.after;
+    out.Fill(' ', width - length);
+  }
+  if (negative) out.Put('-');
+  if (zero_before) out.Put('0');
+  PutPositions(d, 0, digits_before, out);
+  if (field.point) out.Put('.');
+  PutPositions(d, d.exponent, d.exponent + field.after, out);  // rounded to these decimals
+}
+
+/// Writes the print of x in a field.
+void PutField(const PictureField& field, float x, Cursor& out) {
+  if (field.exponent) {
+    PutExponentField(field, x, out);
+  } else {
+    PutFixedField(field, x, out);
+  }
+}
+
+/// Room on the stack for the print of a field of the usual size.
+constexpr std::size_t kFieldRoom = 64;
+
+/// Appends the print of x in a field: composed on the stack when it has room there (the
+/// programs' fields), else written in place into room made at the end of out.
+void AppendField(const PictureField& field, float x, std::string& out) {
+  if (FieldRoom(field) <= kFieldRoom) {
+    char text[kFieldRoom];
+    Cursor cursor(text);
+    PutField(field, x, cursor);
+    out.append(cursor.Text());
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + FieldRoom(field));
+  Cursor cursor(out.data() + start);
+  PutField(field, x, cursor);
+  out.resize(start + cursor.Text().size());
 }
 
 }  // namespace
 
+void AppendPictureDisplay(std::string_view picture, std::initializer_list<float> numbers,
+                          std::string& out) {
+  if (!HasField(picture)) {
+    out.append(picture);
+    return;
+  }
+  std::size_t at = 0;
+  for (float x : numbers) {
+    // The literals up to the next field; past the end the picture starts again.
+    for (;;) {
+      if (at >= picture.size()) at = 0;
+      AppendLiterals(picture, &at, out);
+      if (at < picture.size()) break;
+    }
+    AppendField(ReadField(picture, &at), x, out);
+  }
+  AppendLiterals(picture, &at, out);
+}
+
 std::string PictureDisplay(std::string_view picture, std::initializer_list<float> numbers) {
   std::string out;
-  std::size_t at = 0;
-  bool has_field = false;
-  for (std::size_t i = 0; i < picture.size(); ++i)
-    has_field = has_field || FieldStartsAt(picture, i);
-  if (!has_field) return std::string(picture);
-  for (float x : numbers) {
-    if (at >= picture.size()) at = 0;
-    while (!FieldStartsAt(picture, at)) {
-      out += picture[at++];
-      if (at >= picture.size()) at = 0;
-    }
-    const PictureField field = ReadField(picture, &at);
-    out += field.exponent ? ExponentField(field, x) : FixedField(field, x);
-  }
-  while (at < picture.size() && !FieldStartsAt(picture, at)) out += picture[at++];
+  AppendPictureDisplay(picture, numbers, out);
   return out;
 }
 

@@ -1,0 +1,326 @@
+#include "console/rounded_decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "console/decimal.h"
+
+namespace kit {
+
+// A rounding of |x| = m × 2^k to a digit place is the integer part of |x| × 10^p for some p,
+// and whether the dropped fraction is below, at or above one half. |x| × 10^p = m × 5^p ×
+// 2^(k+p) is the exact quotient num / den of
+//   num = m × 5^max(p,0) × 2^max(k+p,0),   den = 5^max(-p,0) × 2^max(-(k+p),0),
+// so while num and den fit in 128 bits the integer division gives the whole part, and the
+// remainder compared with den − remainder tells the fraction against one half exactly (an
+// exact half is remainder == den − remainder; no sum that could overflow is formed). When den
+// is a power of two the division is a shift.
+//
+// Which cases that takes: rounded to n significant digits, |x| × 10^p is below 10^(n+1), and
+// for p > 0 (|x| < 10^n) num is that times 2^(−k−p). This stays below 2^128 for every single
+// at n = 7 (the tightest, the largest subnormal with p = 45, takes all 128 bits); at n = 16
+// for every single from 2^-96 (1.3 × 10^-29) on, and below that for some. For p < 0 (large
+// magnitudes) num = m × 2^(k+p) < 2^128 and den is at most 5^38 × 2^(−k−p). Rounded to a
+// number of decimals, whole numbers are exact digits of m × 2^k; other magnitudes are below
+// 2^23, so num fits up to about 30 decimals. What does not fit, the exact expansion
+// (console/decimal.h) takes.
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+/// The largest power of five below 2^128: 5^55 ≈ 2.8 × 10^38 (5^56 ≈ 1.4 × 10^39).
+constexpr int kLargestFivePower = 55;
+
+/// 5^0 .. 5^55.
+constexpr std::array<Wide, kLargestFivePower + 1> kPowersOfFive = [] {
+  std::array<Wide, kLargestFivePower + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+  return powers;
+}();
+static_assert(kPowersOfFive[kLargestFivePower] / 5 == kPowersOfFive[kLargestFivePower - 1] &&
+                  kPowersOfFive[kLargestFivePower] > ~Wide{0} / 5,
+              "5^55 fits in 128 bits and 5^56 does not");
+
+/// 10^0 .. 10^19, the powers of ten below 2^64.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+/// The most significant digits the 128-bit rounding gives: the scaled whole part is below
+/// 10^(count+1), which must stay below 2^64 (10^19 < 2^64 < 10^20).
+constexpr int kShortSignificant = 18;
+
+/// floor(log10(2^e)) as e × 78913 / 2^18 rounded down (78913 / 2^18 is log10(2) to 2^-18).
+constexpr int FloorLog10OfPowerOfTwo(int e) { return (e * 78913) >> 18; }
+
+/// Whether FloorLog10OfPowerOfTwo is exact over the binary exponents of the singles: for each
+/// e, j = FloorLog10OfPowerOfTwo(e) has 10^j ≤ 2^e < 10^(j+1), checked in integers (the
+/// factors 2^j of 10^j taken to the other side keep every number below 2^106).
+constexpr bool FloorLog10IsExact() {
+  for (int e = -149; e <= 127; ++e) {
+    const int j = FloorLog10OfPowerOfTwo(e);
+    if (e >= 0) {  // 5^j ≤ 2^(e-j) and 2^(e-j-1) < 5^(j+1)
+      if (j < 0 || j > e || kPowersOfFive[j] > (Wide{1} << (e - j))) return false;
+      if (e - j - 1 >= 0 && (Wide{1} << (e - j - 1)) >= kPowersOfFive[j + 1]) return false;
+    } else {  // with E = -e, J = -j: 2^(E-J) ≤ 5^J and 5^(J-1) < 2^(E-J+1)
+      const int big_e = -e, big_j = -j;
+      if (big_j < 1 || big_j > big_e) return false;
+      if ((Wide{1} << (big_e - big_j)) > kPowersOfFive[big_j]) return false;
+      if (kPowersOfFive[big_j - 1] >= (Wide{1} << (big_e - big_j + 1))) return false;
+    }
+  }
+  return true;
+}
+static_assert(FloorLog10IsExact(), "the decimal exponent estimate holds for every single");
+
+/// The decimal exponent of |x| = m × 2^k, or one less: with 2^e ≤ |x| < 2^(e+1) and
+/// j = floor(log10(2^e)), 10^j ≤ |x| < 2 × 10^(j+1) < 10^(j+2), so the exponent E of
+/// 0.1 ≤ |x| / 10^E < 1 is j + 1 or j + 2. The caller settles it by one comparison.
+int DecimalExponentEstimate(Binary b) {
+  const int e = b.k + static_cast<int>(std::bit_width(b.m)) - 1;
+  return FloorLog10OfPowerOfTwo(e) + 1;
+}
+
+/// Where the dropped fraction f (0 ≤ f < 1) of a scaled magnitude lies against one half.
+enum class Fraction { Zero, BelowHalf, Half, AboveHalf };
+
+/// The fraction rest / unit (rest < unit), exactly: rest against unit − rest.
+Fraction FractionOf(Wide rest, Wide unit) {
+  if (rest == 0) return Fraction::Zero;
+  const Wide other = unit - rest;
+  if (rest < other) return Fraction::BelowHalf;
+  return rest == other ? Fraction::Half : Fraction::AboveHalf;
+}
+
+/// A magnitude times 10^p: its whole part and its fraction against one half.
+struct Scaled {
+  Wide whole;
+  Fraction fraction;
+};
+
+/// Whether v << shift stays below 2^128.
+bool ShiftFits(Wide v, int shift) {
+  return shift < 128 && (shift == 0 || (v >> (128 - shift)) == 0);
+}
+
+/// v / 2^shift (v > 0, shift ≥ 0). From 2^128 on the whole part is 0 and the half unit is
+/// at least 2^127, so only shift == 128 needs a comparison.
+Scaled ShiftDown(Wide v, int shift) {
+  if (shift == 0) return {v, Fraction::Zero};
+  if (shift >= 128) {
+    const Wide half = Wide{1} << 127;
+    if (shift > 128 || v < half) return {0, Fraction::BelowHalf};
+    return {0, v == half ? Fraction::Half : Fraction::AboveHalf};
+  }
+  const Wide unit = Wide{1} << shift;
+  return {v >> shift, FractionOf(v & (unit - 1), unit)};
+}
+
+/// num / den (den > 0), in 64-bit arithmetic when both fit there.
+Scaled Divide(Wide num, Wide den) {
+  if ((num >> 64) == 0 && (den >> 64) == 0) {
+    const auto n = static_cast<std::uint64_t>(num);
+    const auto d = static_cast<std::uint64_t>(den);
+    return {n / d, FractionOf(n % d, d)};
+  }
+  return {num / den, FractionOf(num % den, den)};
+}
+
+/// |x| × 10^p = num / den as described above. false when num, or a den with a factor 5,
+/// does not fit in 128 bits (a den that is a power of two is taken by a shift of any length).
+bool Scale(Binary b, int p, Scaled* out) {
+  if (p > kLargestFivePower || -p > kLargestFivePower) return false;
+  const int twos = b.k + p;
+  Wide num = b.m;
+  Wide den = 1;
+  if (p >= 0) {
+    if (__builtin_mul_overflow(num, kPowersOfFive[static_cast<std::size_t>(p)], &num)) {
+      return false;
+    }
+  } else {
+    den = kPowersOfFive[static_cast<std::size_t>(-p)];
+  }
+  if (twos >= 0) {
+    if (!ShiftFits(num, twos)) return false;
+    num <<= twos;
+  } else if (den == 1) {
+    *out = ShiftDown(num, -twos);
+    return true;
+  } else {
+    if (!ShiftFits(den, -twos)) return false;
+    den <<= -twos;
+  }
+  *out = den == 1 ? Scaled{num, Fraction::Zero} : Divide(num, den);
+  return true;
+}
+
+/// Whether a whole part goes up by one for its fraction under the tie rule.
+bool RoundsUp(Fraction fraction, bool odd, Tie tie) {
+  if (fraction == Fraction::AboveHalf) return true;
+  return fraction == Fraction::Half && (tie == Tie::AwayFromZero || odd);
+}
+
+/// Divides a scaled magnitude by ten: the dropped digit d and the old fraction f make the new
+/// fraction (d + f) / 10, which is below one half for d ≤ 4 (f < 1), one half for d = 5 and
+/// f = 0, above it for d = 5 and f > 0 or d ≥ 6, and zero for d = 0 and f = 0.
+void DropLastDigit(std::uint64_t* whole, Fraction* fraction) {
+  const std::uint64_t digit = *whole % 10;
+  *whole /= 10;
+  if (digit == 0 && *fraction == Fraction::Zero) return;
+  if (digit < 5) {
+    *fraction = Fraction::BelowHalf;
+  } else if (digit == 5) {
+    *fraction = *fraction == Fraction::Zero ? Fraction::Half : Fraction::AboveHalf;
+  } else {
+    *fraction = Fraction::AboveHalf;
+  }
+}
+
+/// The number of decimal digits of v ≥ 1.
+int DigitCount(std::uint64_t v) {
+  const int guess = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;  // 1233 / 2^12 ≈ log10 2
+  return guess + (v >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+/// "00", "01", ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// Writes the last `count` decimal digits of v at out[0..count), zeros in front as needed.
+void WriteDigits(std::uint64_t v, int count, char* out) {
+  char* at = out + count;
+  for (; at - out >= 2; v /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (v % 100)], 2);
+  }
+  if (at > out) *--at = static_cast<char>('0' + v % 10);
+}
+
+/// Writes the decimal digits of v ≥ 1 at out; returns their count (at most 39).
+int WriteWideDigits(Wide v, char* out) {
+  if ((v >> 64) == 0) {
+    const auto narrow = static_cast<std::uint64_t>(v);
+    const int count = DigitCount(narrow);
+    WriteDigits(narrow, count, out);
+    return count;
+  }
+  const Wide unit = kPowersOfTen[19];
+  const int count = WriteWideDigits(v / unit, out);
+  WriteDigits(static_cast<std::uint64_t>(v % unit), 19, out + count);
+  return count + 19;
+}
+
+/// Sets the digits written at out->digits[0..count) to stand for 0.DIGITS × 10^exponent,
+/// without their trailing zeros.
+void Settle(int count, int exponent, RoundedDecimal* out) {
+  while (count > 0 && out->digits[count - 1] == '0') --count;
+  out->count = count;
+  out->exponent = count == 0 ? 0 : exponent;
+}
+
+/// out set to zero.
+void SetZero(RoundedDecimal* out) {
+  out->count = 0;
+  out->exponent = 0;
+}
+
+/// A rounding of the exact expansion, copied in place (its digits fit: see kCapacity).
+RoundedDecimal Store(const DecimalDigits& d) {
+  RoundedDecimal r;
+  r.count = static_cast<int>(std::min(d.digits.size(), std::size_t{RoundedDecimal::kCapacity}));
+  std::memcpy(r.digits, d.digits.data(), static_cast<std::size_t>(r.count));
+  r.exponent = d.exponent;
+  return r;
+}
+
+}  // namespace
+
+bool RoundToSignificantShort(float x, int count, Tie tie, RoundedDecimal* out) {
+  if (count < 1 || count > kShortSignificant) return false;
+  if (x == 0.0f) {
+    SetZero(out);
+    return true;
+  }
+  const Binary b = Decompose(x);
+  int exponent = DecimalExponentEstimate(b);
+  Scaled scaled;
+  if (!Scale(b, count - exponent, &scaled)) return false;
+  // |x| × 10^(count − estimate) lies in [10^(count−1), 10^(count+1)): below 2^64.
+  auto whole = static_cast<std::uint64_t>(scaled.whole);
+  Fraction fraction = scaled.fraction;
+  const std::uint64_t limit = kPowersOfTen[static_cast<std::size_t>(count)];
+  if (whole >= limit) {  // |x| ≥ 10^estimate: the exponent is one more, one digit less kept
+    DropLastDigit(&whole, &fraction);
+    ++exponent;
+  }
+  if (RoundsUp(fraction, whole % 2 == 1, tie)) ++whole;
+  if (whole == limit) {  // 9.99...95 and above: the carry makes a new power of ten
+    whole /= 10;
+    ++exponent;
+  }
+  WriteDigits(whole, count, out->digits);
+  Settle(count, exponent, out);
+  return true;
+}
+
+bool RoundToDecimalsShort(float x, int decimals, Tie tie, RoundedDecimal* out) {
+  if (x == 0.0f) {
+    SetZero(out);
+    return true;
+  }
+  const Binary b = Decompose(x);
+  // |x| < 10^(estimate+1) ≤ 10^(−decimals−1), a tenth of the last decimal's unit: zero.
+  if (DecimalExponentEstimate(b) + 1 + decimals < 0) {
+    SetZero(out);
+    return true;
+  }
+  if (b.k >= 0 && decimals >= 0) {  // a whole number, below 2^128: its digits, exactly
+    const int count = WriteWideDigits(Wide{b.m} << b.k, out->digits);
+    Settle(count, count, out);
+    return true;
+  }
+  Scaled scaled;
+  if (!Scale(b, decimals, &scaled)) return false;
+  // The whole part is below 2^127 whenever there is a fraction, so one more unit fits.
+  const Wide whole =
+      scaled.whole + (RoundsUp(scaled.fraction, (scaled.whole & 1) != 0, tie) ? 1 : 0);
+  if (whole == 0) {
+    SetZero(out);
+    return true;
+  }
+  const int count = WriteWideDigits(whole, out->digits);
+  Settle(count, count - decimals, out);
+  return true;
+}
+
+RoundedDecimal RoundToSignificant(float x, int count, Tie tie) {
+  RoundedDecimal r;
+  if (!RoundToSignificantShort(x, count, tie, &r)) {
+    r = Store(RoundSignificant(ExactDecimal(x), count, tie));
+  }
+  return r;
+}
+
+RoundedDecimal RoundToDecimals(float x, int decimals, Tie tie) {
+  RoundedDecimal r;
+  if (!RoundToDecimalsShort(x, decimals, tie, &r)) {
+    r = Store(RoundDecimals(ExactDecimal(x), decimals, tie));
+  }
+  return r;
+}
+
+}  // namespace kit
