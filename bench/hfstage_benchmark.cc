@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "console/formula.h"
 #include "hfstage/catalogue.h"
@@ -29,6 +31,28 @@ void BM_StageCalculation(benchmark::State& state) {
   if (std::fabs(KP - 16.39f) > 16.39f * 5E-4f) state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_StageCalculation);
+
+// The same record at a cut-off angle that changes from one call to the next (86 to 94 degrees
+// in turn), so that the sines and cosines of the angles are computed anew each time: the kit
+// reuses them only for the same angle, which the call above always has.
+void BM_StageCalculationNewAngle(benchmark::State& state) {
+  hfstage::StageInputs inputs;
+  inputs.transistor = hfstage::CatalogueEntry(1).values;
+  inputs.F = kit::Single(3E7f);
+  inputs.P1 = kit::Single(50.0f);
+  constexpr float kAngles[] = {86.0f, 88.0f, 90.0f, 92.0f, 94.0f};
+  std::size_t next = 0;
+  for (auto _ : state) {
+    inputs.T = kit::Single(kAngles[next]);
+    next = (next + 1) % std::size(kAngles);
+    const hfstage::StageOutcome outcome = hfstage::StageCalculation(inputs);
+    if (outcome.failed_check != hfstage::LimitCheck::None || outcome.fault) {
+      state.SkipWithError("a limit check failed");
+    }
+    benchmark::DoNotOptimize(outcome);
+  }
+}
+BENCHMARK(BM_StageCalculationNewAngle);
 
 }  // namespace
 

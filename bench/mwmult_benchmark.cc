@@ -19,16 +19,27 @@ ParameterSet Doubler() {
 }
 
 // The whole calculation, steps 1 to 18; the doubler's load is below the shunt resistance, so
-// the amplitude dialogue asks nothing.
+// the amplitude dialogue asks nothing. The program shows KP as 6.26.
+//
+// The whole outcome is kept from the optimiser, and the figures are read from it afterwards as
+// plain values. DoNotOptimize on one kit::Single member instead (a 4-byte class) takes Google
+// Benchmark's "+m,r" path, after which g++ 12 at -O3 stores a stale stack slot back into the
+// member, so that the check read a value the core never computed.
 void BM_CalculateMode(benchmark::State& state) {
   const ParameterSet parameters = Doubler();
-  Outcome outcome;
+  Status status = Status::Report;
+  float KP = 0.0f;
   for (auto _ : state) {
-    outcome = Calculate(parameters);
-    benchmark::DoNotOptimize(outcome.mode.KP);
+    Outcome outcome = Calculate(parameters);
+    benchmark::DoNotOptimize(outcome);
+    status = outcome.status;
+    KP = outcome.mode.KP;
   }
-  if (outcome.status != Status::Report || std::fabs(outcome.mode.KP - 6.26f) > 0.005f)
+  if (status != Status::Report) {
+    state.SkipWithError("the calculation did not reach the report");
+  } else if (std::fabs(KP - 6.26f) > 0.005f) {
     state.SkipWithError("wrong result");
+  }
 }
 BENCHMARK(BM_CalculateMode);
 

@@ -1,42 +1,115 @@
 #!/usr/bin/env bash
-# Whole-session benchmark of the three programs against the floor, then the per-call benchmarks.
+# Whole-session benchmark of the three programs against the floor and the anchor, then the
+# per-call benchmarks.
 #
-#   bench/run.sh            (from anywhere; builds in build/bench of the checkout)
+#   bench/run.sh            (from anywhere; builds in build/bench of the checkout, 8 jobs at most)
 #
-# For each program it generates a typical scripted session and a 10,000-calculation session,
-# records the real program's screen for each, and times whole processes: the program and the
-# floor (bench_floor: reads the same typed lines one by one and writes the same bytes, flushing
-# before each read) on the same input, alternately, several repetitions each. stdin is the
-# session file, stdout a pipe read to its end. It prints per program and session the median wall
-# time of both, their ratio and the peak RSS of both, against the goals (wall time 1.2 x the
-# floor for a typical session, 1.5 x for 10,000 calculations; peak RSS 1.2 x).
+# For each program it generates a typical scripted session and a 10,000-calculation session
+# (for mwmult: 10,000 runs of its typical session), records the real program's screen for each
+# and times whole processes on the same input (stdin the session file):
+#   - the program;
+#   - the floor (bench_floor): reads the same typed lines and writes the same bytes, with the
+#     programs' rule for output (buffered; written before each read(2) of stdin, when 64 KiB
+#     are pending, and at the end) and the kit's way of reading stdin (blocks of 4096 bytes;
+#     for mwmult, --exact: the kit's reading for a program that runs commands);
+#   - the anchor (bench_floor --anchor): the floor plus the formatting of every number the
+#     screen shows with snprintf("%.7g") (hfstage "%.16g"), what a straightforward program
+#     spends before it computes anything. The numbers are the words of the program's own
+#     output, between blanks, that are an optional sign, digits with an optional point and an
+#     optional E with an optional sign and digits (the echo of the typed lines is not counted).
+# Both write exactly the recorded screen (checked before the timing).
 #
-# Settings (environment): BENCH_REPS_TYPICAL (default 201) and BENCH_REPS_LONG (default 5)
-# repetitions; BENCH_CALCS (default 10000) calculations of the long sessions; BENCH_NO_BUILD=1
-# to use the build as it is; BENCH_NO_MICRO=1 to skip the Google Benchmarks.
+# Each repetition runs the three one right after the other, program and floor always next to
+# each other and first in turn (bench_time_session), and takes its figures within the
+# repetition (mwmult's 10,000 runs are made as BENCH_REPS_RUNS repetitions of an equal share
+# of runs back to back, so that program and floor are paired within seconds, not minutes): the ratios of the program's wall time and peak RSS to the floor's (and to the
+# anchor's) and the program's CPU time (user+sys, from wait4) beyond the floor's per
+# calculation. The tables show the medians over the repetitions and the 10th to 90th
+# percentile (nearest rank; with fewer than 10 repetitions the least and the largest). Every
+# session is timed twice: stdout into a pipe that bench_time_session reads to its end, and
+# stdout into a regular file, truncated before each run and its size checked after.
+#
+# The goals: typical sessions wall time <= 1.1 x the floor and peak RSS <= 1.2 x; the
+# 10,000-calculation sessions of mwstage and hfstage at most 3 us of CPU per calculation beyond
+# the floor and (stdout into a pipe) wall time <= 0.5 x the anchor's; mwmult's 10,000 runs
+# wall time <= 1.1 x the floor; one calculation (Google Benchmark, the median of 5
+# repetitions) mwstage common emitter <= 0.8 us, common base <= 1.2 us, hfstage <= 1.2 us.
+#
+# The floor is linked as the programs are: it is built in the same build folder, so with the
+# same build type (Release), compile and link flags, link-time optimisation and hardening, and
+# bench/CMakeLists.txt gives it the programs' own link-time optimisation and link options when
+# those are set on their targets. Before timing, this script compares the floor's compile flags
+# (flags.make) and link flags (link.txt, without objects and libraries) with each program's,
+# and whether each links the shared C++ runtime, and stops when they differ.
+#
+# Settings (environment):
+#   BENCH_REPS_TYPICAL (default 401)     repetitions of the typical sessions
+#   BENCH_REPS_LONG (default 31)         repetitions of the 10,000-calculation sessions
+#   BENCH_REPS_RUNS (default 50)         repetitions that share mwmult's 10,000 runs
+#   BENCH_CALCS (default 10000)          calculations of the long sessions (runs for mwmult)
+#   BENCH_NO_BUILD=1                     use the build as it is
+#   BENCH_NO_MICRO=1                     skip the Google Benchmarks
+# It needs jq for the Google Benchmarks' figures. The defaults keep the medians within about
+# 1 % from one run to the next on a loaded 15-core machine (401 typical: +-0.003 on 1.04;
+# 31 long: +-0.01 on 0.68) and a full run within about 3 minutes, one of which is mwmult's
+# runs.
 set -euo pipefail
 export LC_ALL=C
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/bench
 work=$build/sessions
-reps_typical=${BENCH_REPS_TYPICAL:-201}
-reps_long=${BENCH_REPS_LONG:-5}
+reps_typical=${BENCH_REPS_TYPICAL:-401}
+reps_long=${BENCH_REPS_LONG:-31}
+reps_runs=${BENCH_REPS_RUNS:-50}
 calcs=${BENCH_CALCS:-10000}
+programs=(mwstage hfstage mwmult)
+jobs=$(nproc)
+(( jobs > 8 )) && jobs=8
 
 # ---- Build ---------------------------------------------------------------------------------
-targets=(mwstage hfstage mwmult bench_floor bench_time_session display_benchmark
+targets=("${programs[@]}" bench_floor bench_time_session display_benchmark
          mwstage_benchmark hfstage_benchmark mwmult_benchmark)
 if [[ ${BENCH_NO_BUILD:-0} != 1 ]]; then
   mkdir -p "$build"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRFSTAGE_BENCH=ON \
         -DRFSTAGE_PROGRAMS="mwstage;mwmult;hfstage" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
-  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > "$build.build.log" 2>&1 ||
+  cmake --build "$build" -j"$jobs" --target "${targets[@]}" > "$build.build.log" 2>&1 ||
     { cat "$build.build.log"; exit 1; }
 fi
 floor=$build/bench/bench_floor
 timer=$build/bench/bench_time_session
+figures_awk=$root/bench/figures.awk
+
+# ---- The floor linked as the programs ------------------------------------------------------
+compile_flags() { sed -n 's/^CXX_FLAGS = //p' "$build/$1/CMakeFiles/$2.dir/flags.make"; }
+# The link command without the compiler, objects, libraries and the output name.
+link_flags() {
+  tr ' ' '\n' < "$build/$1/CMakeFiles/$2.dir/link.txt" | awk '
+    NR == 1 || $0 == "" || /\.o$/ || /\.a$/ || /\.so(\.[0-9]+)*$/ { next }
+    skip { skip = 0; next }
+    $0 == "-o" { skip = 1; next }
+    { printf "%s ", $0 }'
+}
+cxx_runtime() {
+  if readelf -d "$1" | grep -q 'NEEDED.*libstdc++'; then echo shared; else echo static; fi
+}
+for program in "${programs[@]}"; do
+  for what in compile_flags link_flags; do
+    if [[ $($what "$program" "$program") != "$($what bench bench_floor)" ]]; then
+      echo "the floor and $program differ in their ${what/_/ }:" >&2
+      echo "  $program: $($what "$program" "$program")" >&2
+      echo "  floor:   $($what bench bench_floor)" >&2
+      exit 1
+    fi
+  done
+  if [[ $(cxx_runtime "$build/$program/$program") != "$(cxx_runtime "$floor")" ]]; then
+    echo "the floor and $program link the C++ runtime differently" >&2
+    exit 1
+  fi
+done
+
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -101,16 +174,24 @@ report_end=$(cp866 "******** РАСЧЕТ ОКОНЧЕН ********")
 
 program_path() { echo "$build/$1/$1"; }
 folder_of() { if [[ $1 == mwmult ]]; then echo "$work/doubler"; else echo "$work"; fi; }
-prompt_of() { if [[ $1 == mwmult ]]; then printf 'or a DOS command.\n'; else printf '? '; fi; }
-floor_option() { if [[ $1 == mwmult ]]; then echo --exact; fi; }
-runs_of() { if [[ $1 == mwmult && $2 == long ]]; then echo "$calcs"; else echo 1; fi; }
+# The end of the prompt that each typed line's echo follows (held in an array: a command
+# substitution would drop the line end of mwmult's).
+declare -A prompt_of=([mwstage]='? ' [hfstage]='? ' [mwmult]=$'or a DOS command.\n')
+floor_options() { if [[ $1 == mwmult ]]; then echo --exact; fi; }
+anchor_digits() { if [[ $1 == hfstage ]]; then echo 16; else echo 7; fi; }
+# Runs of the program in one repetition: mwmult's long session shares $calcs runs out.
+runs_of() {
+  if [[ $1 == mwmult && $2 == long ]]; then echo $(( (calcs + reps_runs - 1) / reps_runs ))
+  else echo 1; fi
+}
 
-for program in mwstage hfstage mwmult; do
+declare -A numbers_of
+for program in "${programs[@]}"; do
   for session in typical long; do
     name=$program-$session
     status=0
-    (cd "$(folder_of $program)" &&
-       "$(program_path $program)" < "$work/$name.txt" > "$work/$name.screen") || status=$?
+    (cd "$(folder_of "$program")" &&
+       "$(program_path "$program")" < "$work/$name.txt" > "$work/$name.screen") || status=$?
     if [[ $status != 0 ]]; then echo "$name: the program ended with status $status" >&2; exit 1; fi
     if [[ $program != mwmult ]]; then
       expected=1
@@ -121,83 +202,132 @@ for program in mwstage hfstage mwmult; do
         exit 1
       fi
     fi
-    "$floor" --prepare "$(prompt_of $program)" "$work/$name.screen" "$work/$name.txt" \
-      "$work/$name.script"
-    # shellcheck disable=SC2046
-    "$floor" $(floor_option $program) "$work/$name.script" < "$work/$name.txt" |
-      cmp -s - "$work/$name.screen" ||
-      { echo "$name: the floor does not write the recorded screen" >&2; exit 1; }
+    size=$("$floor" --prepare "${prompt_of[$program]}" "$work/$name.screen" "$work/$name.txt" \
+             "$work/$name.script")
+    numbers_of[$name]=${size#* }
+    for mode in floor anchor; do
+      options=$(floor_options "$program")
+      [[ $mode == anchor ]] && options="$options --anchor $(anchor_digits "$program")"
+      # shellcheck disable=SC2086
+      "$floor" $options "$work/$name.script" < "$work/$name.txt" |
+        cmp -s - "$work/$name.screen" ||
+        { echo "$name: the $mode does not write the recorded screen" >&2; exit 1; }
+    done
   done
 done
 
 # ---- Timing --------------------------------------------------------------------------------
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')
-echo "machine: $(nproc) processors, $cpu, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "machine: $(nproc) processors, $cpu; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "repetitions: $reps_typical of a typical session, $reps_long of a $calcs-calculation" \
+     "session, $reps_runs of $(runs_of mwmult long) runs of mwmult's typical session; each" \
+     "repetition runs program, floor and anchor one after the other"
+echo "numbers the anchor formats: mwstage ${numbers_of[mwstage-typical]} and" \
+     "${numbers_of[mwstage-long]}, hfstage ${numbers_of[hfstage-typical]} and" \
+     "${numbers_of[hfstage-long]}, mwmult ${numbers_of[mwmult-typical]} per run"
 
-# Runs one timed session; appends "seconds rss" to $2 after checking the bytes and the status.
-time_one() {
-  local name=$1 out=$2 runs=$3 bytes=$4
-  shift 4
-  local line
-  line=$("$timer" --runs "$runs" "$work/$name.txt" "$@")
-  read -r seconds rss written status <<< "$line"
-  if [[ $status != 0 || $written != "$bytes" ]]; then
-    echo "$name: $1 wrote $written bytes (not $bytes) with status $status" >&2
-    exit 1
-  fi
-  echo "$seconds $rss" >> "$out"
-}
-
-printf '\n%-8s %-8s %12s %12s %7s %6s  %9s %9s %6s %6s\n' program session program_s floor_s \
-  ratio goal prog_KB floor_KB ratio goal
-for program in mwstage hfstage mwmult; do
+times_table=$work/times.table
+figures_table=$work/figures.table
+: > "$times_table"
+: > "$figures_table"
+for program in "${programs[@]}"; do
   for session in typical long; do
     name=$program-$session
-    runs=$(runs_of $program $session)
+    runs=$(runs_of "$program" "$session")
     reps=$reps_typical
-    [[ $session == long ]] && reps=$reps_long
-    goal=1.2
-    [[ $session == long ]] && goal=1.5
-    bytes=$(( $(stat -c %s "$work/$name.screen") * runs ))
-    : > "$work/$name.program.times"
-    : > "$work/$name.floor.times"
-    cd "$(folder_of $program)"
-    for ((rep = 0; rep < reps; rep++)); do
-      time_one "$name" "$work/$name.program.times" "$runs" "$bytes" "$(program_path $program)"
-      # shellcheck disable=SC2046
-      time_one "$name" "$work/$name.floor.times" "$runs" "$bytes" "$floor" \
-        $(floor_option $program) "$work/$name.script"
+    kind=typical
+    label="$program typical"
+    if [[ $session == long ]]; then
+      reps=$reps_long
+      kind=long
+      label="$program $calcs calcs"
+      if [[ $program == mwmult ]]; then
+        reps=$reps_runs
+        kind=runs
+        label="mwmult $(( reps * runs )) runs"
+      fi
+    fi
+    screen_bytes=$(stat -c %s "$work/$name.screen")
+    bytes=$(( screen_bytes * runs ))
+    # shellcheck disable=SC2207
+    floor_command=("$floor" $(floor_options "$program") "$work/$name.script")
+    anchor_command=("${floor_command[@]:0:${#floor_command[@]}-1}" --anchor
+                    "$(anchor_digits "$program")" "$work/$name.script")
+    commands=(-- "$(program_path "$program")" -- "${floor_command[@]}" -- "${anchor_command[@]}")
+    for target in pipe file; do
+      out=pipe
+      [[ $target == file ]] && out=$work/$name.out
+      times=$work/$name.$target.times
+      (cd "$(folder_of "$program")" &&
+         "$timer" --reps "$reps" --runs "$runs" --stdout "$out" "$work/$name.txt" \
+           "${commands[@]}") > "$times"
+      awk -v bytes="$bytes" -v name="$name" '$7 != 0 || $6 != bytes {
+        printf "%s: command %d of repetition %d wrote %d bytes (not %d) with status %d\n",
+               name, $2, $1, $6, bytes, $7 > "/dev/stderr"
+        failed = 1 }
+        END { exit failed }' "$times"
+      if [[ $target == file ]] && ! cmp -s "$work/$name.out" "$work/$name.screen"; then
+        echo "$name: the file written by the last run is not the recorded screen" >&2
+        exit 1
+      fi
+      awk -v label="$label" -v target="$target" -v kind="$kind" -v calcs="$calcs" \
+          -v times="$times_table" -v figures="$figures_table" -f "$figures_awk" "$times"
     done
-    cd "$root"
-    p_s=$(cut -d' ' -f1 "$work/$name.program.times" | median)
-    f_s=$(cut -d' ' -f1 "$work/$name.floor.times" | median)
-    p_kb=$(cut -d' ' -f2 "$work/$name.program.times" | sort -g | tail -1)
-    f_kb=$(cut -d' ' -f2 "$work/$name.floor.times" | sort -g | tail -1)
-    awk -v p="$program" -v s="$session" -v ps="$p_s" -v fs="$f_s" -v g="$goal" \
-        -v pk="$p_kb" -v fk="$f_kb" 'BEGIN {
-      t = ps / fs; m = pk / fk
-      printf "%-8s %-8s %12.6f %12.6f %7.3f %6s  %9d %9d %6.3f %6s\n", p, s, ps, fs, t,
-             (t <= g ? "ok" : "ABOVE"), pk, fk, m, (m <= 1.2 ? "ok" : "ABOVE")
-    }'
   done
 done
+
+echo
+printf '%-19s %-4s %5s   %29s   %29s\n' "" "" "" "median wall time, ms" "median CPU (user+sys), ms"
+printf '%-19s %-4s %5s   %9s %9s %9s   %9s %9s %9s\n' session out reps program floor anchor \
+  program floor anchor
+cat "$times_table"
+echo
+printf '%-19s %-4s  %-25s %9s  %-24s  %-7s\n' session out figure median "[10th .. 90th pct]" goal
+cat "$figures_table"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-echo "(wall time: median of $reps_typical typical and $reps_long long repetitions; peak RSS:" \
-     "the largest of them; a long mwmult session is $calcs runs of the program)"
 
 # ---- Per call ------------------------------------------------------------------------------
 if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   echo
-  # The machine's description and the table's heading once, then the rows.
-  "$build/bench/display_benchmark" --benchmark_min_time=0.5 2>&1
+  command -v jq > /dev/null || { echo "the per-call figures need jq (apt install jq)" >&2; exit 1; }
+  # One calculation: the median real time of 5 repetitions, in ns, and its goal.
+  goal_of() {
+    case $1 in
+      BM_CommonEmitterCalculation) echo 800 ;;
+      BM_CommonBaseCalculation | BM_StageCalculation | BM_StageCalculationNewAngle) echo 1200 ;;
+      *) echo - ;;
+    esac
+  }
+  printf '%-8s %-30s %10s %7s %9s\n' program benchmark "median ns" "cv %" "goal ns"
   for program in mwstage hfstage mwmult; do
-    "$build/bench/${program}_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep '^BM_'
+    "$build/bench/${program}_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+        --benchmark_report_aggregates_only=true --benchmark_format=json 2> /dev/null |
+      jq -r '(.benchmarks | map(select(.error_occurred)) | unique_by(.run_name)[] |
+                [.run_name, "error", 0, "ns", .error_message]),
+             (.benchmarks[] | select(.aggregate_name == "median" or .aggregate_name == "cv") |
+                [.run_name, .aggregate_name, .real_time, .time_unit, ""]) | @tsv' |
+      while IFS=$'\t' read -r bench aggregate value unit message; do
+        if [[ $aggregate == error ]]; then
+          printf '%-8s %-30s ERROR: %s\n' "$program" "$bench" "$message"
+        elif [[ $aggregate == median ]]; then
+          median_ns=$(awk -v v="$value" -v u="$unit" 'BEGIN {
+            f = u == "us" ? 1e3 : u == "ms" ? 1e6 : u == "s" ? 1e9 : 1; printf "%.1f", v * f }')
+        else
+          goal=$(goal_of "$bench")
+          verdict=$(awk -v m="$median_ns" -v g="$goal" 'BEGIN {
+            if (g != "-") print (m <= g ? "ok" : "ABOVE") }')
+          printf '%-8s %-30s %10s %7.2f %9s %s\n' "$program" "$bench" "$median_ns" \
+            "$(awk -v c="$value" 'BEGIN { print c * 100 }')" "$goal" "$verdict"
+        fi
+      done
   done
+  echo
+  # The number displays and the picture print (for information).
+  "$build/bench/display_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep '^BM_'
   # rfstage: a million-point sweep to CSV against the core, and its peak RSS (built when
   # rfstage's libraries are installed).
   if [[ ${BENCH_NO_BUILD:-0} == 1 ]] ||
-     cmake --build "$build" -j"$(nproc)" --target rfstage rfstage_benchmark \
+     cmake --build "$build" -j"$jobs" --target rfstage rfstage_benchmark \
        > "$build.rfstage.log" 2>&1; then
     "$build/bench/rfstage_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep -E '^(BM_|rfstage)'
   else

@@ -1,19 +1,30 @@
-// Times one session of a program as whole processes:
+// Times sessions of several commands as whole processes, in repetitions that run a session of
+// each command:
 //
-//   bench_time_session [--runs N] INPUT COMMAND [ARGUMENTS...]
+//   bench_time_session [--reps R] [--runs N] [--stdout pipe|FILE] INPUT
+//                      -- COMMAND [ARGUMENTS...] [-- COMMAND [ARGUMENTS...]]...
 //
-// runs COMMAND N times one after the other (default once), each time with stdin read from the
-// file INPUT (from its start) and stdout into a pipe that is read to its end and dropped, as a
-// script reads the output it drives. Prints one line:
+// A session of a command is N runs of it one after the other (default once), each with stdin
+// read from the file INPUT from its start, and stdout either into a pipe that this process
+// reads to its end and drops (pipe, the default), or into the regular file FILE, truncated
+// before each run. Each of the R repetitions (default 1) runs one session of every command. The
+// first two commands (the program and its floor) always run one right after the other, and
+// first in turn; the others run after that pair in repetitions 0 and 1 of every 4 and before
+// it in repetitions 2 and 3. For each repetition and command, in the order they ran, it prints
+// one line:
 //
-//   WALL_SECONDS PEAK_RSS_KB OUTPUT_BYTES STATUS
+//   REPETITION COMMAND WALL_SECONDS CPU_SECONDS PEAK_RSS_KB OUTPUT_BYTES STATUS
 //
-// the wall time from the first start to the last exit, the largest peak resident set size of
-// the runs (ru_maxrss, as GNU time's %M), the bytes the runs wrote to stdout, and the first
-// non-zero exit status (0 if none).
+// COMMAND the command's number (0 for the first); WALL_SECONDS the time from the start of each
+// run to its exit, summed over the session's runs (the truncation of FILE between the runs is
+// not counted); CPU_SECONDS the user and system time of the runs, from wait4's rusage;
+// PEAK_RSS_KB the largest peak resident set size of the runs (ru_maxrss, as GNU time's %M);
+// OUTPUT_BYTES the bytes the runs wrote to stdout (read from the pipe, or FILE's size after
+// each run); STATUS the first non-zero exit status of the runs (0 if none).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,18 +34,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-/// What the runs of a session gave.
+/// What the runs of one session of a command gave.
 struct SessionFigures {
+  double wall_seconds = 0;
+  double cpu_seconds = 0;
   long peak_rss_kb = 0;
   unsigned long long output_bytes = 0;
   int status = 0;
+};
+
+/// Where the runs' stdout goes: a drained pipe when there is no file.
+struct Target {
+  std::optional<std::string> file;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -46,6 +66,10 @@ double Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
 /// Reads the pipe to its end; returns the number of bytes.
@@ -65,51 +89,117 @@ int ExitStatus(int status) {
   return 128 + WTERMSIG(status);
 }
 
-/// One run of the command with stdin from `input` and stdout into a drained pipe.
-void RunOnce(int input, char** command, SessionFigures& figures) {
+/// One run of the command with stdin from `input` and stdout into the target.
+void RunOnce(int input, char* const* command, const Target& target, SessionFigures& figures) {
   if (lseek(input, 0, SEEK_SET) != 0) Fail("cannot rewind the input");
-  int out[2];
-  if (pipe(out) != 0) Fail("cannot make a pipe");
+  int out[2] = {-1, -1};
+  if (target.file) {
+    out[1] = open(target.file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out[1] < 0) Fail("cannot open " + *target.file + ": " + std::strerror(errno));
+  } else if (pipe2(out, O_CLOEXEC) != 0) {
+    Fail("cannot make a pipe");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, out[1]);
   pid_t child = 0;
+  const double start = Now();
   const int refused = posix_spawn(&child, command[0], &actions, nullptr, command, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (refused != 0) Fail(std::string("cannot start ") + command[0] + ": " + std::strerror(refused));
-  close(out[1]);
-  figures.output_bytes += Drain(out[0]);
-  close(out[0]);
+  unsigned long long bytes = 0;
+  if (!target.file) {
+    close(out[1]);
+    bytes = Drain(out[0]);
+  }
   int status = 0;
   rusage usage{};
   while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  figures.wall_seconds += Now() - start;
+  if (target.file) {
+    struct stat written {};
+    if (fstat(out[1], &written) != 0) Fail("cannot read the size of " + *target.file);
+    bytes = static_cast<unsigned long long>(written.st_size);
+    close(out[1]);
+  } else {
+    close(out[0]);
+  }
+  figures.output_bytes += bytes;
+  figures.cpu_seconds += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   figures.peak_rss_kb = std::max(figures.peak_rss_kb, usage.ru_maxrss);
   if (figures.status == 0) figures.status = ExitStatus(status);
+}
+
+/// The order of the commands in repetition `rep`: the pair 0, 1 first in turn, the others
+/// after the pair in repetitions 0 and 1 of every 4, before it in 2 and 3.
+std::vector<std::size_t> OrderOf(long rep, std::size_t commands) {
+  std::vector<std::size_t> pair = {0, 1};
+  if (rep % 2 == 1) std::swap(pair[0], pair[1]);
+  std::vector<std::size_t> order;
+  const bool others_first = rep % 4 >= 2;
+  if (!others_first) order = pair;
+  for (std::size_t c = 2; c < commands; ++c) order.push_back(c);
+  if (others_first) order.insert(order.end(), pair.begin(), pair.end());
+  if (commands == 1) order = {0};
+  return order;
+}
+
+long Count(const char* text, const char* option) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < 1) Fail(std::string(option) + " takes a count above 0");
+  return n;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 1;
+  long reps = 1;
   long runs = 1;
-  if (argc > 2 && std::string_view(argv[1]) == "--runs") {
-    runs = std::strtol(argv[2], nullptr, 10);
-    first = 3;
+  Target target;
+  int at = 1;
+  for (; at + 1 < argc; at += 2) {
+    const std::string_view option = argv[at];
+    if (option == "--reps") {
+      reps = Count(argv[at + 1], "--reps");
+    } else if (option == "--runs") {
+      runs = Count(argv[at + 1], "--runs");
+    } else if (option == "--stdout") {
+      if (std::string_view(argv[at + 1]) != "pipe") target.file = argv[at + 1];
+    } else {
+      break;
+    }
   }
-  if (argc - first < 2 || runs < 1) {
-    Fail("usage: bench_time_session [--runs N] INPUT COMMAND [ARGUMENTS...]");
+  std::vector<std::vector<char*>> commands;
+  if (at < argc) {
+    for (int i = at + 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--") {
+        commands.emplace_back();
+      } else if (!commands.empty()) {
+        commands.back().push_back(argv[i]);
+      }
+    }
   }
-  const int input = open(argv[first], O_RDONLY | O_CLOEXEC);
-  if (input < 0) Fail(std::string("cannot open ") + argv[first]);
-  SessionFigures figures;
-  const double start = Now();
-  for (long run = 0; run < runs; ++run) RunOnce(input, argv + first + 1, figures);
-  const double wall = Now() - start;
-  std::printf("%.6f %ld %llu %d\n", wall, figures.peak_rss_kb, figures.output_bytes,
-              figures.status);
+  const bool well_formed =
+      at + 1 < argc && std::string_view(argv[at + 1]) == "--" && !commands.empty() &&
+      std::none_of(commands.begin(), commands.end(), [](const auto& c) { return c.empty(); });
+  if (!well_formed) {
+    Fail(
+        "usage: bench_time_session [--reps R] [--runs N] [--stdout pipe|FILE] INPUT\n"
+        "       -- COMMAND [ARGUMENTS...] [-- COMMAND [ARGUMENTS...]]...");
+  }
+  for (auto& command : commands) command.push_back(nullptr);
+  const int input = open(argv[at], O_RDONLY | O_CLOEXEC);
+  if (input < 0) Fail(std::string("cannot open ") + argv[at]);
+  for (long rep = 0; rep < reps; ++rep) {
+    for (const std::size_t c : OrderOf(rep, commands.size())) {
+      SessionFigures figures;
+      for (long run = 0; run < runs; ++run) RunOnce(input, commands[c].data(), target, figures);
+      std::printf("%ld %zu %.6f %.6f %ld %llu %d\n", rep, c, figures.wall_seconds,
+                  figures.cpu_seconds, figures.peak_rss_kb, figures.output_bytes, figures.status);
+    }
+  }
   return 0;
 }
