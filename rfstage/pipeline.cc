@@ -10,26 +10,19 @@ namespace rfstage {
 
 namespace {
 
-constexpr std::size_t kBatchPoints = 64;
-
 // Waking a sleeping worker costs the computing thread a system call, so it wakes one only
 // when this many filled batches wait (or when it must wait itself); a worker that takes a
 // batch wakes another while more wait.
 constexpr int kWakeAt = 3;
 
-// Results are kept at this alignment, enough for every type they hold (long double too), and
-// operator new gives it.
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
 struct Batch {
   enum class State { kFree, kFilling, kFilled, kRendering, kRendered };
   State state = State::kFree;
-  std::uint64_t sequence = 0;          // order of the batch in the output
-  std::size_t count = 0;               // results in it
-  std::unique_ptr<std::byte[]> bytes;  // kBatchPoints results of `stride` bytes
-  std::string text;                    // the rows, Separator between them
-  std::uint64_t rows = 0;              // rows in `text`
+  std::uint64_t sequence = 0;  // order of the batch in the output
+  std::size_t slot = 0;        // its place among the batches (of the typed points)
+  std::size_t count = 0;       // points in it
+  std::string text;            // the rows, Separator between them
+  std::uint64_t rows = 0;      // rows in `text`
 };
 
 // Formats each row it takes onto the end of a batch's text.
@@ -48,11 +41,10 @@ class TextSink : public RowSink {
 
 }  // namespace
 
-struct Pipeline::State {
-  const PointSource& source;
+struct PipelineBase::State {
+  const PipelineBase& owner;
   std::unique_ptr<Formatter> formatter;
   std::FILE* out;
-  std::size_t stride;
   std::vector<Batch> batches;
   std::vector<std::thread> workers;
   std::thread output;
@@ -67,15 +59,13 @@ struct Pipeline::State {
   std::uint64_t rows_written = 0;
   int waiting = 0;  // filled batches no worker has taken yet
 
-  State(const PointSource& s, Format format, std::FILE* o, int threads)
-      : source(s),
-        formatter(MakeFormatter(format, s.columns())),
-        out(o),
-        stride((s.ResultSize() + kAlign - 1) / kAlign * kAlign),
+  State(const PipelineBase& o, const std::vector<Column>& columns, Format format, std::FILE* file,
+        int threads)
+      : owner(o),
+        formatter(MakeFormatter(format, columns)),
+        out(file),
         batches(static_cast<std::size_t>(threads) + 3) {
-    for (Batch& batch : batches) {
-      batch.bytes.reset(new std::byte[stride * kBatchPoints]);  // new aligns for any type
-    }
+    for (std::size_t i = 0; i < batches.size(); ++i) batches[i].slot = i;
     for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
     output = std::thread([this] { Output(); });
   }
@@ -129,9 +119,7 @@ struct Pipeline::State {
       found->text.clear();
       found->rows = 0;
       TextSink sink(*formatter, found);
-      for (std::size_t i = 0; i < found->count; ++i) {
-        source.Render(found->bytes.get() + i * stride, sink);
-      }
+      owner.RenderBatch(found->slot, found->count, sink);
       lock.lock();
       found->state = Batch::State::kRendered;
       rendered.notify_one();
@@ -171,22 +159,25 @@ struct Pipeline::State {
   }
 };
 
-Pipeline::Pipeline(const PointSource& source, Format format, std::FILE* out, int threads)
-    : state_(std::make_unique<State>(source, format, out, threads)) {}
+PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, std::FILE* out,
+                           int threads)
+    : state_(std::make_unique<State>(*this, columns, format, out, threads)) {}
 
-Pipeline::~Pipeline() {
-  if (!state_->finished) Finish();
-}
+PipelineBase::~PipelineBase() = default;
 
-void* Pipeline::Next() {
+std::size_t PipelineBase::slots() const { return state_->batches.size(); }
+
+std::pair<std::size_t, std::size_t> PipelineBase::NextPlace() {
   State& s = *state_;
   if (s.current != nullptr && s.current->count == kBatchPoints) s.Hand();
   if (s.current == nullptr) s.current = s.TakeFree();
-  return s.current->bytes.get() + s.current->count++ * s.stride;
+  return {s.current->slot, s.current->count++};
 }
 
-void Pipeline::Finish() {
+void PipelineBase::Finish() {
   State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
   if (s.current != nullptr) s.Hand();
   {
     std::lock_guard lock(s.mutex);
@@ -199,7 +190,15 @@ void Pipeline::Finish() {
   const std::string end = s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail();
   std::fwrite(end.data(), 1, end.size(), s.out);
   std::fflush(s.out);
-  s.finished = true;
 }
+
+Status Flushed(std::FILE* out) {
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    return Status::FileError("cannot write the output");
+  }
+  return Status::Ok();
+}
+
+int PipelineThreads() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
 
 }  // namespace rfstage

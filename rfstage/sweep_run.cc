@@ -6,9 +6,9 @@
 #include <optional>
 #include <thread>
 
-#include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
 #include "rfstage/progress.h"
+#include "rfstage/suggest.h"
 #include "rfstage/sweep.h"
 
 namespace rfstage {
@@ -20,7 +20,7 @@ struct SortKey {
   bool rising = false;
 };
 
-SortKey SortKeyOf(const PointSource& source, const std::string& sort) {
+SortKey SortKeyOf(const std::vector<Column>& columns, const std::string& sort) {
   SortKey key;
   std::string name = sort;
   if (!name.empty() && name.front() == '-') {
@@ -29,15 +29,15 @@ SortKey SortKeyOf(const PointSource& source, const std::string& sort) {
   } else if (!name.empty() && name.front() == '+') {
     name.erase(0, 1);
   }
-  key.column = FindColumn(source.columns(), name);
+  key.column = FindColumn(columns, name);
   return key;
 }
 
 // The one input that varies, or -1 when none does, -2 when several do.
-int VaryingAxis(const PointSource& source) {
+int VaryingAxis(const std::vector<AxisShape>& axes) {
   int found = -1;
-  for (std::size_t i = 0; i < source.axes().size(); ++i) {
-    if (source.axes()[i].size > 1) {
+  for (std::size_t i = 0; i < axes.size(); ++i) {
+    if (axes[i].size > 1) {
       if (found != -1) return -2;
       found = static_cast<int>(i);
     }
@@ -114,157 +114,155 @@ class Fanout : public RowSink {
   std::vector<std::optional<float>> values_;
 };
 
-void ErrorLine(const std::string& text) { std::fprintf(stderr, "rfstage: %s\n", text.c_str()); }
-
-// The status after the output is flushed: a write that failed is an error line.
-Status Flushed(std::FILE* out) {
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    ErrorLine("cannot write the output");
-    return Status::kFileError;
-  }
-  return Status::kOk;
-}
-
-// Memory for one result, aligned for any type.
-class Result {
- public:
-  explicit Result(std::size_t size) : bytes_(new std::byte[size == 0 ? 1 : size]) {}
-  void* get() const { return bytes_.get(); }
-
- private:
-  std::unique_ptr<std::byte[]> bytes_;
-};
-
-}  // namespace
-
-std::string CheckOutput(const PointSource& source, const OutputOptions& options) {
-  if (!options.sort.empty() && SortKeyOf(source, options.sort).column < 0) {
-    return "--sort: no quantity \"" + options.sort + "\" in the rows of this command";
-  }
+// The reason the plot does not fit the sweep; ok when it does.
+Status CheckPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                 const OutputOptions& options) {
   for (const std::string& name : options.plot) {
-    const int column = FindColumn(source.columns(), name);
-    if (column < 0) return "--plot: no quantity \"" + name + "\" in the rows of this command";
-    if (source.columns()[static_cast<std::size_t>(column)].kind != ColumnKind::kNumber) {
-      return "--plot: \"" + name + "\" is not a number";
+    const int column = FindColumn(columns, name);
+    if (column < 0) {
+      return Status::Usage("--plot: no quantity \"" + name + "\" in the rows of this command" +
+                           Suggestion(columns, name));
+    }
+    if (columns[static_cast<std::size_t>(column)].kind != ColumnKind::kNumber) {
+      return Status::Usage("--plot: \"" + name + "\" is not a number");
     }
   }
   if (!options.output.empty() && options.plot.empty()) {
-    return "--output: names the file of a plot; give --plot too";
+    return Status::Usage("--output: names the file of a plot; give --plot too");
   }
-  if (!options.plot.empty()) {
-    if (!TerminalFor(options.output)) {
-      return "--output: a plot file must end in .svg, .png or .pdf, not \"" + options.output + "\"";
-    }
-    const int axis = VaryingAxis(source);
-    if (axis == -1) return "--plot: no input varies; give a range or a list for one input";
-    if (axis == -2) return "--plot: more than one input varies; a plot sweeps one input";
-    if (source.axes()[static_cast<std::size_t>(axis)].column < 0 ||
-        source.columns()[static_cast<std::size_t>(
-                             source.axes()[static_cast<std::size_t>(axis)].column)]
-                .kind != ColumnKind::kNumber) {
-      return "--plot: the input that varies (" +
-             source.axes()[static_cast<std::size_t>(axis)].option +
-             ") is not a number to plot over";
-    }
+  if (options.plot.empty()) return Status::Ok();
+  if (!TerminalFor(options.output)) {
+    return Status::Usage("--output: a plot file must end in .svg, .png or .pdf, not \"" +
+                         options.output + "\"");
   }
-  std::vector<std::size_t> sizes;
-  for (const Axis& axis : source.axes()) sizes.push_back(axis.size);
-  if (Grid(sizes).size() > 1'000'000'000'000ULL) {
-    return "the grid of the inputs has more than 10^12 points";
+  const int varying = VaryingAxis(axes);
+  if (varying == -1)
+    return Status::Usage("--plot: no input varies; give a range or a list for one input");
+  if (varying == -2)
+    return Status::Usage("--plot: more than one input varies; a plot sweeps one input");
+  const AxisShape& axis = axes[static_cast<std::size_t>(varying)];
+  if (axis.column < 0 ||
+      columns[static_cast<std::size_t>(axis.column)].kind != ColumnKind::kNumber) {
+    return Status::Usage("--plot: the input that varies (" + axis.option +
+                         ") is not a number to plot over");
   }
-  return {};
+  return Status::Ok();
 }
 
-Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* out) {
-  std::vector<std::size_t> sizes;
-  for (const Axis& axis : source.axes()) sizes.push_back(axis.size);
-  const Grid grid(sizes);
+}  // namespace
 
-  std::unique_ptr<Plot> plot;
-  int x_column = -1;
-  std::vector<int> curves;
-  if (!options.plot.empty()) {
-    const std::string program = FindGnuplot();
-    if (program.empty()) {
-      ErrorLine("--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox");
-      return Status::kFileError;
-    }
-    const Axis& axis = source.axes()[static_cast<std::size_t>(VaryingAxis(source))];
-    x_column = axis.column;
-    PlotRequest request;
-    request.x_name = source.columns()[static_cast<std::size_t>(x_column)].name;
-    request.x_logarithmic = axis.logarithmic;
-    request.output = options.output;
-    for (const std::string& name : options.plot) {
-      const int column = FindColumn(source.columns(), name);
-      curves.push_back(column);
-      request.curves.push_back(source.columns()[static_cast<std::size_t>(column)].name);
-    }
-    std::string error;
-    plot = Plot::Start(program, request, &error);
-    if (!plot) {
-      ErrorLine(error);
-      return Status::kFileError;
-    }
+std::string Suggestion(const std::vector<Column>& columns, const std::string& name) {
+  std::vector<std::string> names;
+  for (const Column& column : columns) {
+    names.push_back(column.name);
+    for (const std::string& alias : column.aliases) names.push_back(alias);
   }
+  const std::string near = Nearest(name, names);
+  return near.empty() ? "" : "; did you mean " + near + "?";
+}
 
-  const bool sorting = !options.sort.empty();
+Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                   const OutputOptions& options) {
+  if (!options.sort.empty() && SortKeyOf(columns, options.sort).column < 0) {
+    return Status::Usage("--sort: no quantity \"" + options.sort +
+                         "\" in the rows of this command" + Suggestion(columns, options.sort));
+  }
+  if (Status plot = CheckPlot(columns, axes, options); !plot.ok()) return plot;
+  if (Grid(SizesOf(axes)).size() > 1'000'000'000'000ULL) {
+    return Status::Usage("the grid of the inputs has more than 10^12 points");
+  }
+  return Status::Ok();
+}
+
+std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes) {
+  std::vector<std::size_t> sizes;
+  for (const AxisShape& axis : axes) sizes.push_back(axis.size);
+  return sizes;
+}
+
+bool PipelinePays(const OutputOptions& options, std::uint64_t points) {
   // A long sweep turns its results into rows and text on other threads: writing a row's
   // numbers costs about as much as calculating them. This thread keeps to the calculations.
   constexpr std::uint64_t kPipelineFrom = 10'000;
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (options.write_rows && !sorting && !plot && grid.size() >= kPipelineFrom && cores >= 2) {
-    Pipeline pipeline(source, options.format, out, cores >= 4 ? 2 : 1);
-    Progress progress(grid.size(), options.progress);
-    std::vector<std::size_t> index(sizes.size(), 0);
-    do {
-      source.Compute(index, pipeline.Next());
-      progress.Step();
-    } while (grid.Next(&index));
-    pipeline.Finish();
-    return Flushed(out);
-  }
-
-  std::unique_ptr<Writer> writer;
-  if (options.write_rows) writer = MakeWriter(options.format, source.columns(), out);
-  std::vector<Row> buffer;
-  Fanout fanout(source.columns(), writer.get(), sorting ? &buffer : nullptr, plot.get(), x_column,
-                curves);
-  {
-    Progress progress(grid.size(), options.progress);
-    const Result result(source.ResultSize());
-    std::vector<std::size_t> index(sizes.size(), 0);
-    do {
-      source.Compute(index, result.get());
-      source.Render(result.get(), fanout);
-      progress.Step();
-    } while (grid.Next(&index));
-  }
-  if (sorting && writer) {
-    const SortKey key = SortKeyOf(source, options.sort);
-    const auto column = static_cast<std::size_t>(key.column);
-    std::stable_sort(buffer.begin(), buffer.end(), [&](const Row& a, const Row& b) {
-      return Before(a[column], b[column], key.rising);
-    });
-    for (const Row& row : buffer) writer->Write(row);
-  }
-  if (writer) writer->Finish();
-  Status status = Status::kOk;
-  if (plot) {
-    std::string error;
-    if (!plot->Finish(&error)) {
-      ErrorLine(error);
-      status = Status::kFileError;
-    }
-  }
-  if (Flushed(out) != Status::kOk) status = Status::kFileError;
-  return status;
+  return options.write_rows && options.sort.empty() && options.plot.empty() &&
+         points >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 
-void EmitPoint(PointSource& source, const std::vector<std::size_t>& index, RowSink& sink) {
-  const Result result(source.ResultSize());
-  source.Compute(index, result.get());
-  source.Render(result.get(), sink);
+struct RowOutput::State {
+  const std::vector<Column>& columns;
+  const std::vector<AxisShape>& axes;
+  const OutputOptions& options;
+  std::FILE* out;
+  std::unique_ptr<Writer> writer;
+  std::unique_ptr<Plot> plot;
+  std::vector<Row> buffer;
+  std::unique_ptr<Fanout> fanout;
+
+  // Starts gnuplot over the one varying input; the columns of the curves go to `curves`.
+  Status StartPlot(int* x_column, std::vector<int>* curves) {
+    const std::string program = FindGnuplot();
+    if (program.empty()) {
+      return Status::FileError(
+          "--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox");
+    }
+    const AxisShape& axis = axes[static_cast<std::size_t>(VaryingAxis(axes))];
+    *x_column = axis.column;
+    PlotRequest request;
+    request.x_name = columns[static_cast<std::size_t>(axis.column)].name;
+    request.x_logarithmic = axis.logarithmic;
+    request.output = options.output;
+    for (const std::string& name : options.plot) {
+      const int column = FindColumn(columns, name);
+      curves->push_back(column);
+      request.curves.push_back(columns[static_cast<std::size_t>(column)].name);
+    }
+    std::string error;
+    plot = Plot::Start(program, request, &error);
+    if (!plot) return Status::FileError(error);
+    return Status::Ok();
+  }
+};
+
+RowOutput::RowOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                     const OutputOptions& options, std::FILE* out)
+    : state_(new State{columns, axes, options, out, nullptr, nullptr, {}, nullptr}) {}
+
+RowOutput::~RowOutput() = default;
+
+Status RowOutput::Start() {
+  State& s = *state_;
+  int x_column = -1;
+  std::vector<int> curves;
+  if (!s.options.plot.empty()) {
+    if (Status started = s.StartPlot(&x_column, &curves); !started.ok()) return started;
+  }
+  if (s.options.write_rows) s.writer = MakeWriter(s.options.format, s.columns, s.out);
+  s.fanout = std::make_unique<Fanout>(s.columns, s.writer.get(),
+                                      s.options.sort.empty() ? nullptr : &s.buffer, s.plot.get(),
+                                      x_column, std::move(curves));
+  return Status::Ok();
+}
+
+RowSink& RowOutput::sink() { return *state_->fanout; }
+
+Status RowOutput::Finish() {
+  State& s = *state_;
+  if (!s.options.sort.empty() && s.writer) {
+    const SortKey key = SortKeyOf(s.columns, s.options.sort);
+    const auto column = static_cast<std::size_t>(key.column);
+    std::stable_sort(s.buffer.begin(), s.buffer.end(), [&](const Row& a, const Row& b) {
+      return Before(a[column], b[column], key.rising);
+    });
+    for (const Row& row : s.buffer) s.writer->Write(row);
+  }
+  if (s.writer) s.writer->Finish();
+  Status status = Status::Ok();
+  if (s.plot) {
+    std::string error;
+    if (!s.plot->Finish(&error)) status = Status::FileError(error);
+  }
+  if (Status flushed = Flushed(s.out); !flushed.ok() && status.ok()) status = flushed;
+  return status;
 }
 
 }  // namespace rfstage

@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "rfstage/number_text.h"
+#include "rfstage/suggest.h"
 
 namespace rfstage {
 
@@ -32,6 +33,18 @@ std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
+}
+
+// "; did you mean NAME?" for the name of the list nearest to `item`, folded alike.
+std::string NearestName(const std::string& item, const std::vector<Choosable>& list) {
+  std::vector<std::string> folded;  // each name, then each type designation
+  for (const Choosable& entry : list) folded.push_back(FoldName(entry.name));
+  for (const Choosable& entry : list) folded.push_back(FoldName(TypeOf(entry.name)));
+  const std::string near = Nearest(FoldName(item), folded);
+  for (std::size_t i = 0; i < folded.size() && !near.empty(); ++i) {
+    if (folded[i] == near) return "; did you mean " + list[i % list.size()].name + "?";
+  }
+  return "";
 }
 
 }  // namespace
@@ -102,7 +115,8 @@ bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list
     }
     if (!found) {
       *error = "--transistor: no transistor \"" + item + "\" in the catalogue" +
-               (list.empty() || list.back().number != 0 ? "" : " or the parts file");
+               (list.empty() || list.back().number != 0 ? "" : " or the parts file") +
+               NearestName(item, list);
       return false;
     }
   }
