@@ -54,10 +54,10 @@ void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* commo
       command
           ->add_option("--parts", options->parts, "read the user's transistors from this TOML file")
           ->type_name("FILE");
+  DeclareInputs(command, hfstage::InputQuantities(), kNotes, &options->inputs);
   CLI::Option* search =
       command->add_flag("--search", options->search,
                         "list the records the catalogue search finds for F and P1 instead");
-  DeclareInputs(command, hfstage::InputQuantities(), kNotes, &options->inputs);
   options->inputs[0].option->required();
   options->inputs[1].option->required();
   for (CLI::Option* excluded : {options->transistor_option, options->inputs[2].option,
