@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rfstage/commands.h"
+#include "rfstage/empty_option.h"
 #include "rfstage/progress.h"
 
 namespace rfstage {
@@ -142,6 +143,10 @@ int Main(int argc, char** argv) {
       ->check(CLI::IsMember({"table", "csv", "json", "jsonl"}));
   catalogue->footer(kStatuses);
 
+  if (const std::string name = OptionWithEmptyValue(argc, argv); !name.empty()) {
+    ErrorLine(name + ": no value given");
+    return static_cast<int>(Status::kUsage);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

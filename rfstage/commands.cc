@@ -8,14 +8,22 @@ namespace rfstage {
 
 void ErrorLine(const std::string& text) { std::fprintf(stderr, "rfstage: %s\n", text.c_str()); }
 
-bool ReadValues(const std::string& option, const std::string& text, Values* values) {
-  ParsedValues parsed = ParseValues(text);
+bool ReadValues(const std::string& option, const std::string& text, Values* values,
+                Numbers numbers) {
+  ParsedValues parsed = ParseValues(text, numbers);
   if (!parsed.reason.empty()) {
     ErrorLine(option + ": " + parsed.reason);
     return false;
   }
   *values = parsed.values.front();
   return true;
+}
+
+bool OptionGiven(const std::vector<std::string>& order, std::string_view option) {
+  for (const std::string& given : order) {
+    if (given == option) return true;
+  }
+  return false;
 }
 
 Status Finish(PointSource& source, const CommonOptions& common) {

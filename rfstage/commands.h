@@ -3,6 +3,7 @@
 #define RFSTAGE_COMMANDS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rfstage/sweep.h"
@@ -69,8 +70,14 @@ Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common
 /// Prints "rfstage: TEXT" on stderr.
 void ErrorLine(const std::string& text);
 
-/// The values of an option, or nothing after an error line naming the option.
-bool ReadValues(const std::string& option, const std::string& text, Values* values);
+/// The values of an option, or false after an error line naming the option; an empty text is
+/// refused ("no value given").
+bool ReadValues(const std::string& option, const std::string& text, Values* values,
+                Numbers numbers = Numbers::kReal);
+
+/// Whether `option` (its long name, "--supply") stands in `order`, the options given; an
+/// option given with an empty value was given.
+bool OptionGiven(const std::vector<std::string>& order, std::string_view option);
 
 /// Checks the output options against the sweep and runs it: the end of every subcommand.
 Status Finish(PointSource& source, const CommonOptions& common);

@@ -27,13 +27,6 @@ bool LoadHfstageTransistors(const std::string& parts_file, std::vector<HfTransis
   return true;
 }
 
-bool Given(const std::vector<std::string>& order, const char* option) {
-  for (const std::string& given : order) {
-    if (given == option) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
@@ -45,7 +38,7 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
   }
   if (options.search) {
     for (const char* option : {"--transistor", "--angle", "--supply", "--capacitance", "--parts"}) {
-      if (Given(options.order, option)) {
+      if (OptionGiven(options.order, option)) {
         ErrorLine(std::string(option) + ": the catalogue search takes only --freq and --power");
         return Status::kUsage;
       }
@@ -57,17 +50,18 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
     ErrorLine("--transistor: required (a catalogue number, a name, all), or give --search");
     return Status::kUsage;
   }
-  if (options.T.empty()) {
+  // An option given with an empty value is refused, not taken as not given.
+  if (!OptionGiven(options.order, "--angle")) {
     ErrorLine("--angle: required (the cut-off angle in degrees, 90 for class B)");
     return Status::kUsage;
   }
   if (!ReadValues("--angle", options.T, &inputs.T)) return Status::kUsage;
-  if (!options.E.empty()) {
+  if (OptionGiven(options.order, "--supply")) {
     Values E{0.0f};
     if (!ReadValues("--supply", options.E, &E)) return Status::kUsage;
     inputs.E = E;
   }
-  if (!options.C.empty()) {
+  if (OptionGiven(options.order, "--capacitance")) {
     Values C{0.0f};
     if (!ReadValues("--capacitance", options.C, &C)) return Status::kUsage;
     inputs.C = C;

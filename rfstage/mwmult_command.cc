@@ -1,5 +1,4 @@
 // rfstage mwmult.
-#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -16,7 +15,7 @@ Status RunMwmult(const MwmultOptions& options, const CommonOptions& common) {
   std::size_t next_set = 0;
   bool amplitude_done = false;
   auto add_amplitude = [&]() {
-    if (amplitude_done || options.IN.empty()) return true;
+    if (amplitude_done || !OptionGiven(options.order, "--amplitude")) return true;
     amplitude_done = true;
     MwmultAxis axis{kMwmultValues, Values(0.0f), "--amplitude"};
     if (!ReadValues("--amplitude", options.IN, &axis.values)) return false;
@@ -35,16 +34,10 @@ Status RunMwmult(const MwmultOptions& options, const CommonOptions& common) {
       return false;
     }
     MwmultAxis axis{index, Values(0.0f), "--set " + name};
-    if (!ReadValues("--set " + name, text.substr(equals + 1), &axis.values)) return false;
-    if (mwmult::kParameterNames[static_cast<std::size_t>(index)].integer != nullptr) {
-      for (std::size_t i = 0; i < axis.values.size(); ++i) {
-        const float n = axis.values.at(i);
-        if (n != std::floor(n) || std::fabs(n) > 2147483647.0f) {
-          ErrorLine("--set N: the harmonic number must be a whole number, not " +
-                    std::to_string(n));
-          return false;
-        }
-      }
+    const bool whole = mwmult::kParameterNames[static_cast<std::size_t>(index)].integer != nullptr;
+    if (!ReadValues("--set " + name, text.substr(equals + 1), &axis.values,
+                    whole ? Numbers::kWhole : Numbers::kReal)) {
+      return false;
     }
     for (const MwmultAxis& earlier : inputs.axes) {
       if (earlier.value == index) {

@@ -126,7 +126,7 @@ class ModeSource : public PointSource {
       const mwmult::ParameterName& name =
           mwmult::kParameterNames[static_cast<std::size_t>(axis.value)];
       if (name.integer != nullptr) {
-        set.*name.integer = static_cast<int>(value);  // checked to be whole when read
+        set.*name.integer = static_cast<int>(value);  // whole and within 2^24: checked when read
       } else {
         set.*name.real = value;
       }

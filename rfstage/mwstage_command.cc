@@ -38,11 +38,9 @@ Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
   }
   if (options.search) {
     for (const char* option : {"--transistor", "--supply", "--bias", "--parts"}) {
-      for (const std::string& given : options.order) {
-        if (given == option) {
-          ErrorLine(std::string(option) + ": the catalogue search takes only --freq and --power");
-          return Status::kUsage;
-        }
+      if (OptionGiven(options.order, option)) {
+        ErrorLine(std::string(option) + ": the catalogue search takes only --freq and --power");
+        return Status::kUsage;
       }
     }
     auto source = MwstageSearch(std::move(inputs));
@@ -52,12 +50,15 @@ Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
     ErrorLine("--transistor: required (a catalogue number, a name, all), or give --search");
     return Status::kUsage;
   }
-  if (!options.U0.empty()) {
+  // An option given with an empty value is refused, not taken as not given.
+  if (OptionGiven(options.order, "--supply")) {
     Values U0{0.0f};
     if (!ReadValues("--supply", options.U0, &U0)) return Status::kUsage;
     inputs.U0 = U0;
   }
-  if (!options.U4.empty() && !ReadValues("--bias", options.U4, &inputs.U4)) return Status::kUsage;
+  if (OptionGiven(options.order, "--bias") && !ReadValues("--bias", options.U4, &inputs.U4)) {
+    return Status::kUsage;
+  }
   std::vector<MwTransistor> list;
   Status status = Status::kOk;
   if (!LoadMwstageTransistors(options.parts, &list, &status)) return status;
