@@ -8,6 +8,7 @@
 #include "rfstage/commands.h"
 #include "rfstage/empty_option.h"
 #include "rfstage/progress.h"
+#include "rfstage/standard_streams.h"
 
 namespace rfstage {
 
@@ -59,6 +60,7 @@ std::vector<std::string> OrderGiven(const CLI::App& command) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  OpenStandardStreams();
   CLI::App app{
       "rfstage: the RF power stage calculations of mwstage, hfstage and mwmult from the "
       "command line: sweeps, comparisons, CSV and JSON, plots.",

@@ -75,6 +75,7 @@ Inputs MakeAxes(const HfstageInputs& in, bool search, const std::array<int, 6>& 
       axis.column = columns[static_cast<std::size_t>(kind)];
       axis.size = values != nullptr ? values->size() : in.transistors.size();
       axis.logarithmic = values != nullptr && values->spacing() == Spacing::kLogarithmic;
+      axis.first = values != nullptr ? values->at(0) : 0.0f;
       out.axes.push_back(axis);
       out.kinds.push_back(kind);
     }

@@ -104,7 +104,8 @@ class ModeSource : public PointSource {
   explicit ModeSource(MwmultInputs inputs) : inputs_(std::move(inputs)), columns_(MakeColumns()) {
     for (const MwmultAxis& axis : inputs_.axes) {
       axes_.push_back({axis.option, axis.value == kMwmultValues ? kIN_typed : axis.value,
-                       axis.values.size(), axis.values.spacing() == Spacing::kLogarithmic});
+                       axis.values.size(), axis.values.spacing() == Spacing::kLogarithmic,
+                       axis.values.at(0)});
     }
   }
 

@@ -98,6 +98,7 @@ Inputs MakeAxes(const MwstageInputs& in, bool search, int transistor_column, int
     if (values != nullptr) {
       axis.size = values->size();
       axis.logarithmic = values->spacing() == Spacing::kLogarithmic;
+      axis.first = values->at(0);
     }
     out.axes.push_back(axis);
     out.kinds.push_back(kind);

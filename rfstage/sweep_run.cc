@@ -8,6 +8,7 @@
 
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
+#include "rfstage/plot_output.h"
 #include "rfstage/progress.h"
 #include "rfstage/sweep.h"
 
@@ -43,6 +44,15 @@ int VaryingAxis(const PointSource& source) {
     }
   }
   return found;
+}
+
+// A plot on a logarithmic scale draws only positive values: a range of negative ends is
+// refused before anything is computed.
+std::string LogarithmicPlotProblem(const Axis& axis) {
+  if (!axis.logarithmic || axis.first > 0.0f) return {};
+  return axis.option +
+         ": a plot on a logarithmic scale needs a range of positive ends; give a:b:n for a "
+         "linear one";
 }
 
 // Orders rows by one column: numbers by value, texts by their bytes; empty cells always last.
@@ -152,6 +162,9 @@ std::string CheckOutput(const PointSource& source, const OutputOptions& options)
     return "--output: names the file of a plot; give --plot too";
   }
   if (!options.plot.empty()) {
+    if (const std::string problem = PlotFileNameProblem(options.output); !problem.empty()) {
+      return problem;
+    }
     if (!TerminalFor(options.output)) {
       return "--output: a plot file must end in .svg, .png or .pdf, not \"" + options.output + "\"";
     }
@@ -165,6 +178,11 @@ std::string CheckOutput(const PointSource& source, const OutputOptions& options)
       return "--plot: the input that varies (" +
              source.axes()[static_cast<std::size_t>(axis)].option +
              ") is not a number to plot over";
+    }
+    if (const std::string problem =
+            LogarithmicPlotProblem(source.axes()[static_cast<std::size_t>(axis)]);
+        !problem.empty()) {
+      return problem;
     }
   }
   std::vector<std::size_t> sizes;
@@ -184,11 +202,6 @@ Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* ou
   int x_column = -1;
   std::vector<int> curves;
   if (!options.plot.empty()) {
-    const std::string program = FindGnuplot();
-    if (program.empty()) {
-      ErrorLine("--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox");
-      return Status::kFileError;
-    }
     const Axis& axis = source.axes()[static_cast<std::size_t>(VaryingAxis(source))];
     x_column = axis.column;
     PlotRequest request;
@@ -201,7 +214,7 @@ Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* ou
       request.curves.push_back(source.columns()[static_cast<std::size_t>(column)].name);
     }
     std::string error;
-    plot = Plot::Start(program, request, &error);
+    plot = Plot::Start(request, &error);
     if (!plot) {
       ErrorLine(error);
       return Status::kFileError;
@@ -249,16 +262,16 @@ Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* ou
     for (const Row& row : buffer) writer->Write(row);
   }
   if (writer) writer->Finish();
-  Status status = Status::kOk;
   if (plot) {
     std::string error;
-    if (!plot->Finish(&error)) {
+    if (!plot->Finish(out, &error)) {
+      // A plot that could not be written to `out` said so: no second line for the same.
+      std::fflush(out);
       ErrorLine(error);
-      status = Status::kFileError;
+      return Status::kFileError;
     }
   }
-  if (Flushed(out) != Status::kOk) status = Status::kFileError;
-  return status;
+  return Flushed(out);
 }
 
 void EmitPoint(PointSource& source, const std::vector<std::size_t>& index, RowSink& sink) {

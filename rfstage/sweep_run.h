@@ -26,6 +26,7 @@ struct Axis {
   int column = -1;           ///< the column that shows its value, -1 for none
   std::size_t size = 1;      ///< number of values
   bool logarithmic = false;  ///< whether its values were spaced logarithmically
+  float first = 0.0f;        ///< its first value (a logarithmic range is all of its sign)
 };
 
 /// Takes the rows of a point.
