@@ -17,8 +17,6 @@ namespace mwmult {
 
 namespace {
 
-constexpr std::size_t kLongestParameterFile = std::size_t{64} << 20;
-
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
