@@ -65,7 +65,7 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
     return Invalid(path + ":" + std::to_string(error.source().begin.line) + ": " +
-                   std::string(error.description()));
+                   ShownName(error.description()));
   }
   for (const auto& [key, node] : root) {
     if (key.str() != kSections[0] && key.str() != kSections[1]) {

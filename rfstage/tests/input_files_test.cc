@@ -162,6 +162,8 @@ TEST(InputFiles, APartsFileBeyondTheBoundsIsRefusedBeforeItIsParsed) {
        "25: brackets [ and { nested more than 16 deep"},
       {"inline arrays 16 deep", record + "x = " + Repeated("[", 16) + Repeated("]", 16) + "\n",
        "25: field x of \"KT-X\": unknown field"},
+      {"a line after a name of two lines",
+       MwRecord("\"\"\"KT-\\\njoined\"\"\"") + Dotted(17) + " = 1\n", "26: " + parts_16},
       {"100,001 keys", "[[mwstage]]\n" + Repeated("k = 1\n", 100'000),
        "100001: more than 100000 keys and table headers"},
   };
@@ -178,10 +180,12 @@ TEST(InputFiles, APartsFileBeyondTheBoundsIsRefusedBeforeItIsParsed) {
 TEST(InputFiles, DotsAndBracketsInStringsAndCommentsAreNotCounted) {
   TempDir dir;
   const std::string dots = Repeated(".[{", 40);
-  const std::string path = dir.Write("p.toml", "# " + dots + "\n" + MwRecord("\"KT" + dots + "\"") +
-                                                   MwRecord("'KT-literal" + dots + "'") +
-                                                   MwRecord("\"\"\"KT-multi" + dots + "\"\"\"") +
-                                                   MwRecord("'''KT-multi-literal" + dots + "'''"));
+  const std::string path = dir.Write(
+      "p.toml", "# " + dots + "\n" + MwRecord("\"KT-escaped\\\"" + dots + "\"") +
+                    MwRecord("\"\"\"KT-quoted" + dots + "\"\"\"\"\"") +
+                    MwRecord("\"KT" + dots + "\"") + MwRecord("'KT-literal" + dots + "'") +
+                    MwRecord("\"\"\"KT-multi" + dots + "\"\"\"") +
+                    MwRecord("'''KT-multi-literal" + dots + "'''"));
   const Ran ran = Tool({"catalogue", "mwstage", "--parts", path, "--format", "csv"});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("\n,KT-multi-literal" + dots + ","), std::string::npos) << ran.out;
@@ -261,9 +265,20 @@ TEST(InputFiles, NamesThatAreNotReachedOrHideARecordAreRefused) {
   }
 }
 
-// A name that the catalogue's type designation folds to once picked the record of the file
-// where --transistor had meant the catalogue's: now the file is refused and the catalogue
-// record stays reachable by every spelling.
+// The parser's own message may quote the character it stopped at: a control character is
+// shown escaped, never handed to the terminal.
+TEST(InputFiles, TheParsersMessageShowsNoControlCharacter) {
+  TempDir dir;
+  const std::string path = dir.Write("p.toml", "[[mwstage]]\n\xC2\x85k = 1\n");
+  const Ran ran = Tool({"catalogue", "mwstage", "--parts", path});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err.rfind("rfstage: --parts: " + path + ":2: ", 0), 0u) << ran.err;
+  EXPECT_NE(ran.err.find("'\\xC2\\x85'"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.err.find('\x85'), std::string::npos) << ran.err;
+}
+
+// With a parts file beside the catalogue, every spelling that --transistor takes for a
+// catalogue record (its type, Latin look-alike letters, the whole name) still reaches it.
 TEST(InputFiles, TheCatalogueRecordStaysReachable) {
   TempDir dir;
   const std::string path = dir.Write("p.toml", MwRecord(R"("Mine")"));
