@@ -1,8 +1,7 @@
 // rfstage mwmult.
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "console/file_read.h"
 #include "mwmult/parameter_reader.h"
 #include "rfstage/commands.h"
 #include "rfstage/mwmult_sweep.h"
@@ -58,14 +57,13 @@ Status RunMwmult(const MwmultOptions& options, const CommonOptions& common) {
   if (!add_amplitude()) return Status::kUsage;
 
   if (!options.file.empty()) {
-    std::ifstream file(options.file, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) {
-      ErrorLine("--file: " + options.file + ": cannot be read");
+    // The dialogue's own bound: what mwmult reads, rfstage reads.
+    const kit::FileText file = kit::ReadRegularFile(options.file, mwmult::kLongestParameterFile);
+    if (file.status != kit::FileReadStatus::kRead) {
+      ErrorLine("--file: " + options.file + ": " + file.reason);
       return Status::kFileError;
     }
-    if (const auto fault = mwmult::ReadParameterGroup(text.str(), &inputs.base)) {
+    if (const auto fault = mwmult::ReadParameterGroup(file.text, &inputs.base)) {
       ErrorLine("--file: " + options.file + ":" + std::to_string(fault->line) + ": " + fault->what);
       return Status::kUsage;
     }
