@@ -2,7 +2,8 @@
 # Checks the installation and the Debian package of a configured and built build folder:
 #   1. cmake --install into a temporary prefix, and the installed files against the sources
 #      and the build's copies of the docs;
-#   2. one transcript case of each program, run with the installed binary;
+#   2. one transcript case of each program, run with the installed binary, and the plots of
+#      the installed examples with the installed rfstage (where it and gnuplot are there);
 #   3. cpack -G DEB in the build folder: the file name, the control fields (section,
 #      maintainer, the computed shared-library dependencies, the conflict with the package
 #      of the other encoding) and the file list;
@@ -75,6 +76,14 @@ run_case() {  # run_case PROGRAM BINARY
   "$runner" "$2" "$case_file" || fail "transcript $1/$case_name failed with $2"
 }
 
+# The mode of a doc file: the example scripts are run as they are, the rest is read.
+doc_mode() {  # doc_mode PATH
+  case $1 in
+    examples/*.sh) echo -rwxr-xr-x ;;
+    *) echo -rw-r--r-- ;;
+  esac
+}
+
 same_file() {  # same_file EXPECTED ACTUAL
   [ -f "$2" ] || fail "not installed: $2"
   cmp -s "$1" "$2" || fail "$2 differs from $1"
@@ -108,6 +117,8 @@ for program in $pages; do
 done
 for doc in $doc_files; do
   same_file "$source_dir/$doc" "$prefix/share/doc/$name/$doc"
+  mode=$(ls -l "$prefix/share/doc/$name/$doc" | cut -c1-10)
+  [ "$mode" = "$(doc_mode "$doc")" ] || fail "$prefix/share/doc/$name/$doc has mode $mode"
 done
 for doc in $doc_copies; do
   same_file "$copies/$doc" "$prefix/share/doc/$name/$doc"
@@ -119,6 +130,17 @@ grep -q "Permission is hereby granted" "$prefix/share/doc/$name/copyright" ||
 for program in $calculators; do
   run_case "$program" "$prefix/bin/$program"
 done
+
+# The plots of the examples, made as a user of the installation makes them: the installed
+# script run from a folder of one's own, with the installed rfstage on the PATH.
+if [ -x "$prefix/bin/rfstage" ] && command -v gnuplot >/dev/null 2>&1; then
+  mkdir "$work/plots"
+  (cd "$work/plots" && PATH=$prefix/bin:$PATH "$prefix/share/doc/$name/examples/sweeps/plots.sh") \
+    >"$work/plots.log" 2>&1 || { cat "$work/plots.log" >&2; fail "the installed plots.sh failed"; }
+  for plot in mwstage-gain.svg hfstage-angle.svg mwmult-power.svg; do
+    [ -s "$work/plots/$plot" ] || fail "the installed plots.sh did not write $plot"
+  done
+fi
 
 # 3. The Debian package, built in the build folder (the package itself goes to the temporary
 # folder, so the build folder keeps no .deb).
@@ -159,7 +181,7 @@ for program in $pages; do
   has_file -rw-r--r-- "usr/share/man/man1/$program.1.gz"
 done
 for doc in $doc_files $doc_copies; do
-  has_file -rw-r--r-- "usr/share/doc/$name/$doc"
+  has_file "$(doc_mode "$doc")" "usr/share/doc/$name/$doc"
 done
 stray=$(awk '{ print $2 }' "$work/files" |
         grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/")
