@@ -162,6 +162,10 @@ case $(field Depends) in
   *) fail "depends '$(field Depends)' lacks libc6: the shared-library dependencies were not computed" ;;
 esac
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+# Each program is a bullet of the long part (dpkg-deb shows its lines indented by two).
+for program in $programs; do
+  field Description | grep -q "^  \* $program: " || fail "the description does not list $program"
+done
 case $name in
   rfstage) other_package=rfstage-cp866 ;;
   *) other_package=rfstage ;;
