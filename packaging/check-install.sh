@@ -7,7 +7,8 @@
 #   3. cpack -G DEB in the build folder: the file name, the control fields (section,
 #      maintainer, the computed shared-library dependencies, the conflict with the package
 #      of the other encoding) and the file list;
-#   4. the docs of the package name its own encoding and not the other one;
+#   4. the docs of the package name its own encoding and not the other one, and the README
+#      speaks of the installed commands, not of a clone;
 #   5. the same transcript of mwstage with the binary unpacked from the .deb.
 # Usage: packaging/check-install.sh BUILD_DIR CP866|UTF-8
 # The cmake and cpack to use may be given as CMAKE=... and CPACK=... in the environment.
@@ -211,6 +212,18 @@ for doc in $docs; do
     fail "$doc of the UTF-8 package sends the user to iconv"
   fi
 done
+
+# The installed READMEs speak of the installed commands and files, not of a clone: no ./run,
+# no build folder, and every examples/ of the README is the installed folder.
+for readme in README.md examples/README.md; do
+  if grep -n -E '\./run|build/|clone' "$work/unpacked/usr/share/doc/$name/$readme"; then
+    fail "the installed $readme tells of a clone (the lines above)"
+  fi
+done
+readme=$work/unpacked/usr/share/doc/$name/README.md
+if sed "s|/usr/share/doc/$name/examples/||g" "$readme" | grep -n 'examples/'; then
+  fail "the installed README names examples/ outside /usr/share/doc/$name/ (the lines above)"
+fi
 
 # 5. The packaged binary runs (it is stripped on the way into the package).
 run_case mwstage "$work/unpacked/usr/bin/mwstage"
