@@ -78,9 +78,11 @@ void CheckVersion(const std::string& binary) {
 /// on stderr that names the program and then the first refused word, status 2.
 void CheckRefused(const std::string& binary) {
   const std::string name = NameOf(binary);
+  // clang-format off
   const std::vector<std::vector<std::string>> refused = {
-      {"--frobnicate"}, {"-x"}, {"-h", "--help"}, {"INPUTP.PAR"}, {"--help", "--version"},
-      {"--version", "x"}};
+      {"--frobnicate"}, {"-x"}, {"INPUTP.PAR"}, {"-h", "--help"}, {"--help", "--version"},
+      {"--version", "x"}, {"-h", "x"}};
+  // clang-format on
   for (const std::vector<std::string>& arguments : refused) {
     const std::string& first = arguments.front();
     const RunResult r = Run(binary, arguments);
