@@ -12,6 +12,7 @@ namespace kit {
 namespace {
 
 constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kShortHelpOption = "-h";  // the usual short form of --help
 constexpr std::string_view kVersionOption = "--version";
 
 #ifdef CONSOLE_ENCODING_UTF8
@@ -51,7 +52,9 @@ bool WriteAll(std::FILE* stream, const std::string& text) {
 
 CommandLineRequest ClassifyArguments(std::span<const std::string_view> arguments) {
   if (arguments.empty()) return CommandLineRequest::RunDialogue;
-  if (arguments.size() == 1 && arguments[0] == kHelpOption) return CommandLineRequest::ShowHelp;
+  if (arguments.size() == 1 && (arguments[0] == kHelpOption || arguments[0] == kShortHelpOption)) {
+    return CommandLineRequest::ShowHelp;
+  }
   if (arguments.size() == 1 && arguments[0] == kVersionOption) {
     return CommandLineRequest::ShowVersion;
   }
@@ -60,13 +63,13 @@ CommandLineRequest ClassifyArguments(std::span<const std::string_view> arguments
 
 std::string HelpText(const ProgramUsage& usage) {
   const std::string name(usage.name);
-  std::string text = "Usage: " + name + "\n  or:  " + name + " --help | --version\n\n";
+  std::string text = "Usage: " + name + "\n  or:  " + name + " -h | --help | --version\n\n";
   text += usage.summary;
   text +=
       "\nThe dialogue is in Russian on an 80-column console: every answer is typed\n"
-      "at its question, and the program takes no arguments besides these two:\n\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n\n";
+      "at its question, and the program takes no arguments besides these:\n\n"
+      "  -h, --help  show this help and exit\n"
+      "  --version   show the version and exit\n\n";
   text += kEncodingNote;
   text += "The manual: man " + name + "\n";
   return text;

@@ -1,5 +1,6 @@
 // The command line of the console programs: none of them takes arguments, but each answers
-// --help and --version as a Debian command-line program does, before its dialogue starts.
+// --help (or its short form -h) and --version as a Debian command-line program does, before
+// its dialogue starts.
 #ifndef CONSOLE_ARGUMENTS_H_
 #define CONSOLE_ARGUMENTS_H_
 
@@ -20,7 +21,7 @@ struct ProgramUsage {
 /// What the command line asks for.
 enum class CommandLineRequest {
   RunDialogue,  ///< no arguments: the program runs as always
-  ShowHelp,     ///< --help: the usage on stdout, status 0
+  ShowHelp,     ///< --help or -h: the usage on stdout, status 0
   ShowVersion,  ///< --version: name and version on stdout, status 0
   Refuse,       ///< anything else: one line on stderr, status 2
 };
@@ -32,7 +33,7 @@ enum class CommandLineStatus : int {
   Misused = 2,      ///< an argument the program does not take
 };
 
-/// What the arguments after the command name ask for: exactly one --help or --version
+/// What the arguments after the command name ask for: exactly one --help, -h or --version
 /// answers; no argument runs the dialogue; anything else is refused.
 CommandLineRequest ClassifyArguments(std::span<const std::string_view> arguments);
 

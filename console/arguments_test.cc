@@ -22,7 +22,10 @@ TEST(ClassifyArguments, OnlyOneHelpOrVersionIsAnswered) {
       {{}, CommandLineRequest::RunDialogue},
       {{"--help"}, CommandLineRequest::ShowHelp},
       {{"--version"}, CommandLineRequest::ShowVersion},
-      {{"-h"}, CommandLineRequest::Refuse},
+      {{"-h"}, CommandLineRequest::ShowHelp},
+      {{"-h", "--version"}, CommandLineRequest::Refuse},
+      {{"-H"}, CommandLineRequest::Refuse},
+      {{"-hh"}, CommandLineRequest::Refuse},
       {{"--hel"}, CommandLineRequest::Refuse},
       {{"--help=yes"}, CommandLineRequest::Refuse},
       {{"help"}, CommandLineRequest::Refuse},
@@ -59,7 +62,7 @@ TEST(HelpText, TellsUsageOptionsEncodingAndManual) {
   const std::string help = HelpText(kUsage);
   EXPECT_TRUE(help.starts_with("Usage: mwstage\n")) << help;
   EXPECT_NE(help.find(kUsage.summary), std::string::npos) << help;
-  EXPECT_NE(help.find("  --help "), std::string::npos) << help;
+  EXPECT_NE(help.find("  -h, --help "), std::string::npos) << help;
   EXPECT_NE(help.find("  --version "), std::string::npos) << help;
   EXPECT_NE(help.find("man mwstage\n"), std::string::npos) << help;
 #ifdef CONSOLE_ENCODING_UTF8
@@ -112,10 +115,12 @@ Answered Answer(std::vector<std::string_view> arguments) {
 }
 
 TEST(AnswerCommandLine, HelpAndVersionOnStdoutRefusalOnStderr) {
-  const Answered help = Answer({"--help"});
-  EXPECT_EQ(help.status, CommandLineStatus::Answered);
-  EXPECT_EQ(help.out, HelpText(kUsage));
-  EXPECT_EQ(help.err, "");
+  for (const std::string_view option : {"--help", "-h"}) {
+    const Answered help = Answer({option});
+    EXPECT_EQ(help.status, CommandLineStatus::Answered) << option;
+    EXPECT_EQ(help.out, HelpText(kUsage)) << option;
+    EXPECT_EQ(help.err, "") << option;
+  }
 
   const Answered version = Answer({"--version"});
   EXPECT_EQ(version.status, CommandLineStatus::Answered);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/encoding.h"
 #include "console/entry.h"
@@ -157,11 +158,15 @@ std::optional<std::string> ReadLine(std::size_t max_chars) {
   return line;
 }
 
-std::optional<std::string> ReadTypedLine() {
+std::optional<TypedLine> ReadTypedLine() {
   KeyboardReadExactly();
-  std::optional<std::string> line = KeyboardReadTypedLine();
-  if (!line) EndOfInputOrError();
-  return line;
+  bool cut = false;
+  std::optional<std::string> line = KeyboardReadTypedLine(&cut);
+  if (!line) {
+    EndOfInputOrError();
+    return std::nullopt;
+  }
+  return TypedLine{std::move(*line), cut};
 }
 
 std::size_t TypedLineCharacters(std::string_view typed) { return TypedCharacters(typed); }

@@ -97,10 +97,18 @@ int CursorColumn();
 /// from stdin past the line, so that a command run afterwards reads what follows.
 std::optional<std::string> ReadLine(std::size_t max_chars);
 
+/// A line typed for a command.
+struct TypedLine {
+  std::string bytes;  ///< the line in the terminal's own encoding, at most 64 KiB of it
+  bool cut = false;   ///< whether more than blanks and dropped control bytes stood past them
+};
+
 /// Reads one raw line for a command as typed, in the terminal's own encoding and otherwise
-/// unchanged (nothing cut; at most 64 KiB are kept), echoing it when stdin is not a terminal.
+/// unchanged, echoing it when stdin is not a terminal. A longer line than 64 KiB is read to its
+/// end; its start is kept, and it is marked cut unless only blanks, tabs and the control bytes
+/// that the editing drops stood past it.
 /// Returns nothing at end of input. Takes nothing from stdin past the line.
-std::optional<std::string> ReadTypedLine();
+std::optional<TypedLine> ReadTypedLine();
 
 /// The number of characters of a line returned by ReadTypedLine.
 std::size_t TypedLineCharacters(std::string_view typed);

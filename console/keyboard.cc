@@ -91,10 +91,32 @@ int NextByte(int wait_ms = -1, bool interruptible = false) {
 /// Puts back the byte last taken by NextByte.
 void PutBack() { --g_input_at; }
 
+/// What the bytes of a line past the kept ones hold: only blanks and control bytes that the
+/// editing drops (tabs, the CR before the line end), which leave the command of the line as it
+/// is, or more. Only then is the kept start of the line not all of its text.
+class DroppedTail {
+ public:
+  /// Looks at the next dropped bytes.
+  void Take(std::string_view bytes) {
+    for (const char c : bytes) {
+      const bool dropped_by_editing = static_cast<unsigned char>(c) < 32 && c != kBackspace;
+      if (c != ' ' && !dropped_by_editing) more_ = true;
+    }
+  }
+  /// Whether more than blanks and control bytes other than Backspace were dropped.
+  bool more() const { return more_; }
+
+ private:
+  bool more_ = false;
+};
+
 /// The bytes of one line up to LF (a CR before the LF dropped), in the terminal's encoding;
-/// nothing at end of input. A line without LF at the end of input is still a line.
-std::optional<std::string> TypedBytes() {
+/// nothing at end of input. A line without LF at the end of input is still a line. At most
+/// kLongestRawLine bytes are kept; the rest is read and dropped, and `*cut` (when given) tells
+/// whether it held more than blanks and control bytes other than Backspace.
+std::optional<std::string> TypedBytes(bool* cut = nullptr) {
   std::string line;
+  DroppedTail dropped;
   int byte = NextByte();
   if (byte == kEndOfInput) return std::nullopt;
   PutBack();
@@ -106,7 +128,9 @@ std::optional<std::string> TypedBytes() {
     const std::size_t length =
         found == nullptr ? buffered
                          : static_cast<std::size_t>(static_cast<const char*>(found) - start);
-    line.append(start, std::min(length, kLongestRawLine - line.size()));
+    const std::size_t kept = std::min(length, kLongestRawLine - line.size());
+    line.append(start, kept);
+    dropped.Take(std::string_view(start + kept, length - kept));
     g_input_at += length;
     if (found != nullptr) {
       ++g_input_at;  // the line end
@@ -117,6 +141,7 @@ std::optional<std::string> TypedBytes() {
     PutBack();
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (cut != nullptr) *cut = dropped.more();
   return line;
 }
 
@@ -292,8 +317,8 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
   return line;
 }
 
-std::optional<std::string> KeyboardReadTypedLine() {
-  std::optional<std::string> line = TypedBytes();
+std::optional<std::string> KeyboardReadTypedLine(bool* cut) {
+  std::optional<std::string> line = TypedBytes(cut);
   if (!line) return line;
   *line = EditTypedLine(*line);
   if (!StdinIsTerminal()) ScreenWriteTerminalBytes(*line + "\n");

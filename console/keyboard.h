@@ -30,8 +30,10 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
 
 /// Reads one line from stdin as typed, in the terminal's encoding (Backspace and control
 /// bytes of piped bytes applied), echoing it when stdin is not a terminal; nothing at end of
-/// input. At most 64 KiB of a line are kept. The cursor column is 0 afterwards.
-std::optional<std::string> KeyboardReadTypedLine();
+/// input. At most 64 KiB of a line are kept: the rest is read and dropped, and `*cut` tells
+/// whether it held more than blanks and control bytes other than Backspace (the command of
+/// the line is then not all there). The cursor column is 0 afterwards.
+std::optional<std::string> KeyboardReadTypedLine(bool* cut);
 
 /// From now on takes nothing from stdin for good beyond the lines read: a regular file is read
 /// in blocks and given back by KeyboardGiveBackUnread, anything else a byte per read.

@@ -1,7 +1,6 @@
 #include "mwmult/parameter_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "console/file_read.h"
 #include "mwmult/errors.h"
 #include "mwmult/parameter_reader.h"
 #include "mwmult/run_state.h"
@@ -16,8 +16,6 @@
 namespace mwmult {
 
 namespace {
-
-constexpr std::size_t kLongestParameterFile = std::size_t{64} << 20;
 
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
@@ -68,26 +66,19 @@ Lookup FindIn(const char* folder) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-/// Opens the file for reading when it is a regular file (or a link to one); anything else is
-/// refused before it is read: a FIFO or a device could block for ever or never end.
+/// Opens the file for reading through the kit's guard: only a regular file (or a link to one)
+/// is opened; anything else is refused before it is read, since a FIFO or a device could
+/// block for ever or never end. The reports are the dialogue's own.
 int OpenRegularFile(const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) != 0) {
-    FileValueError("the file cannot be opened for reading: " + Reason(errno));
+  const kit::OpenedFile file = kit::OpenRegularFile(name);
+  switch (file.status) {
+    case kit::FileReadStatus::kRead: return file.descriptor;
+    case kit::FileReadStatus::kDirectory: FileValueError("this is a directory, not a file");
+    case kit::FileReadStatus::kNotRegular:
+      FileValueError(
+          "this is not a regular file (a FIFO, a device or a socket), so it is not read");
+    default: FileValueError("the file cannot be opened for reading: " + Reason(file.error));
   }
-  if (S_ISDIR(status.st_mode)) FileValueError("this is a directory, not a file");
-  if (!S_ISREG(status.st_mode)) {
-    FileValueError("this is not a regular file (a FIFO, a device or a socket), so it is not read");
-  }
-  // O_NONBLOCK: should the name be replaced by a FIFO meanwhile, the open does not wait.
-  const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) FileValueError("the file cannot be opened for reading: " + Reason(errno));
-  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(file);
-    FileValueError("this is not a regular file (a FIFO, a device or a socket), so it is not read");
-  }
-  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-  return file;
 }
 
 /// The whole file, read into one buffer of its size (the memory the run needs is the file's

@@ -7,6 +7,7 @@
 #define MWMULT_PARAMETER_READER_H_
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 #include "mwmult/run_state.h"
 
 namespace mwmult {
+
+/// The longest parameter file read, by the dialogue and by every other reader of the format.
+inline constexpr std::size_t kLongestParameterFile = std::size_t{64} << 20;
 
 /// One named value of the group: a real one or the integer N.
 struct ParameterName {

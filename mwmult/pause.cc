@@ -34,11 +34,14 @@ void Pause() {
     ShowLine(kPauseText);
     // The line reaches the shell as typed, in the terminal's encoding: a character converted
     // or a command cut short would be a different command.
-    const std::optional<std::string> line = ReadTypedLine();
+    const std::optional<TypedLine> line = ReadTypedLine();
     if (!line) PrintText("", Ending::EndLine);
-    const std::string typed = line.value_or("");
+    const std::string typed = line ? line->bytes : std::string();
     const std::string_view command = PauseCommand(typed);
-    if (TypedLineCharacters(command) > kLongestPauseLine) {
+    // A line longer than the keyboard keeps is refused whole: its start alone is another
+    // command ("rm -rf keep/" of "rm -rf keep/<blanks>old_run").
+    const bool cut = line && line->cut;
+    if (cut || TypedLineCharacters(command) > kLongestPauseLine) {
       ReportError("the command is longer than " + std::to_string(kLongestPauseLine) +
                   " characters and was not run");
       continue;

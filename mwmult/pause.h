@@ -15,7 +15,8 @@ void ShowLine(std::string_view text);
 
 /// The pause: shows its line and reads one; a line of two or more characters (trailing
 /// blanks and tabs dropped) is run by the command interpreter exactly as typed. A longer line
-/// than kLongestPauseLine is not run: one line on stderr says so and the pause is shown
+/// than kLongestPauseLine is not run, however long (a line past what the keyboard keeps is
+/// read to its end and not run either): one line on stderr says so and the pause is shown
 /// again. End of input is an empty line.
 void Pause();
 

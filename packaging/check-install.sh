@@ -2,11 +2,13 @@
 # Checks the installation and the Debian package of a configured and built build folder:
 #   1. cmake --install into a temporary prefix, and the installed files against the sources
 #      and the build's copies of the docs;
-#   2. one transcript case of each program, run with the installed binary;
+#   2. one transcript case of each program, run with the installed binary, and the plots of
+#      the installed examples with the installed rfstage (where it and gnuplot are there);
 #   3. cpack -G DEB in the build folder: the file name, the control fields (section,
 #      maintainer, the computed shared-library dependencies, the conflict with the package
 #      of the other encoding) and the file list;
-#   4. the docs of the package name its own encoding and not the other one;
+#   4. the docs of the package name its own encoding and not the other one, and the README
+#      speaks of the installed commands, not of a clone;
 #   5. the same transcript of mwstage with the binary unpacked from the .deb.
 # Usage: packaging/check-install.sh BUILD_DIR CP866|UTF-8
 # The cmake and cpack to use may be given as CMAKE=... and CPACK=... in the environment.
@@ -75,6 +77,14 @@ run_case() {  # run_case PROGRAM BINARY
   "$runner" "$2" "$case_file" || fail "transcript $1/$case_name failed with $2"
 }
 
+# The mode of a doc file: the example scripts are run as they are, the rest is read.
+doc_mode() {  # doc_mode PATH
+  case $1 in
+    examples/*.sh) echo -rwxr-xr-x ;;
+    *) echo -rw-r--r-- ;;
+  esac
+}
+
 same_file() {  # same_file EXPECTED ACTUAL
   [ -f "$2" ] || fail "not installed: $2"
   cmp -s "$1" "$2" || fail "$2 differs from $1"
@@ -108,6 +118,8 @@ for program in $pages; do
 done
 for doc in $doc_files; do
   same_file "$source_dir/$doc" "$prefix/share/doc/$name/$doc"
+  mode=$(ls -l "$prefix/share/doc/$name/$doc" | cut -c1-10)
+  [ "$mode" = "$(doc_mode "$doc")" ] || fail "$prefix/share/doc/$name/$doc has mode $mode"
 done
 for doc in $doc_copies; do
   same_file "$copies/$doc" "$prefix/share/doc/$name/$doc"
@@ -119,6 +131,17 @@ grep -q "Permission is hereby granted" "$prefix/share/doc/$name/copyright" ||
 for program in $calculators; do
   run_case "$program" "$prefix/bin/$program"
 done
+
+# The plots of the examples, made as a user of the installation makes them: the installed
+# script run from a folder of one's own, with the installed rfstage on the PATH.
+if [ -x "$prefix/bin/rfstage" ] && command -v gnuplot >/dev/null 2>&1; then
+  mkdir "$work/plots"
+  (cd "$work/plots" && PATH=$prefix/bin:$PATH "$prefix/share/doc/$name/examples/sweeps/plots.sh") \
+    >"$work/plots.log" 2>&1 || { cat "$work/plots.log" >&2; fail "the installed plots.sh failed"; }
+  for plot in mwstage-gain.svg hfstage-angle.svg mwmult-power.svg; do
+    [ -s "$work/plots/$plot" ] || fail "the installed plots.sh did not write $plot"
+  done
+fi
 
 # 3. The Debian package, built in the build folder (the package itself goes to the temporary
 # folder, so the build folder keeps no .deb).
@@ -140,6 +163,10 @@ case $(field Depends) in
   *) fail "depends '$(field Depends)' lacks libc6: the shared-library dependencies were not computed" ;;
 esac
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+# Each program is a bullet of the long part (dpkg-deb shows its lines indented by two).
+for program in $programs; do
+  field Description | grep -q "^  \* $program: " || fail "the description does not list $program"
+done
 case $name in
   rfstage) other_package=rfstage-cp866 ;;
   *) other_package=rfstage ;;
@@ -159,7 +186,7 @@ for program in $pages; do
   has_file -rw-r--r-- "usr/share/man/man1/$program.1.gz"
 done
 for doc in $doc_files $doc_copies; do
-  has_file -rw-r--r-- "usr/share/doc/$name/$doc"
+  has_file "$(doc_mode "$doc")" "usr/share/doc/$name/$doc"
 done
 stray=$(awk '{ print $2 }' "$work/files" |
         grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/")
@@ -185,6 +212,18 @@ for doc in $docs; do
     fail "$doc of the UTF-8 package sends the user to iconv"
   fi
 done
+
+# The installed READMEs speak of the installed commands and files, not of a clone: no ./run,
+# no build folder, and every examples/ of the README is the installed folder.
+for readme in README.md examples/README.md; do
+  if grep -n -E '\./run|build/|clone' "$work/unpacked/usr/share/doc/$name/$readme"; then
+    fail "the installed $readme tells of a clone (the lines above)"
+  fi
+done
+readme=$work/unpacked/usr/share/doc/$name/README.md
+if sed "s|/usr/share/doc/$name/examples/||g" "$readme" | grep -n 'examples/'; then
+  fail "the installed README names examples/ outside /usr/share/doc/$name/ (the lines above)"
+fi
 
 # 5. The packaged binary runs (it is stripped on the way into the package).
 run_case mwstage "$work/unpacked/usr/bin/mwstage"

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "rfstage/commands.h"
+#include "rfstage/empty_option.h"
 #include "rfstage/progress.h"
+#include "rfstage/standard_streams.h"
 #include "rfstage/usage_text.h"
 
 namespace rfstage {
@@ -61,12 +63,16 @@ int Exit(const Status& status) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  OpenStandardStreams();
   CLI::App app{
       "rfstage: the RF power stage calculations of mwstage, hfstage and mwmult from the "
       "command line: sweeps, comparisons, CSV and JSON, plots.",
       "rfstage"};
   CommandLine line;
   Declare(app, &line);
+  if (const std::string name = OptionWithEmptyValue(argc, argv); !name.empty()) {
+    return Exit(Status::Usage(name + ": no value given"));
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

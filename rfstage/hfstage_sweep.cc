@@ -84,7 +84,7 @@ int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageIn
 Axis<HfstageStages::Inputs> HfstageStages::TransistorAxis(std::vector<std::size_t> chosen) const {
   Axis<Inputs> axis;
   axis.shape = {"--transistor", 0, chosen.size(), false};
-  axis.first = true;
+  axis.applied_first = true;
   axis.apply = [this, chosen = std::move(chosen)](Inputs& in, std::size_t i) {
     in.transistor = chosen[i];
     in.core.TITLE = transistors_[in.transistor].title;

@@ -77,7 +77,7 @@ Axis<Inputs> InputAxis(const InputOption<Core>& input, int column, Project proje
   Axis<Inputs> axis;
   const Values values = input.values();
   axis.shape = {OptionName(*input.quantity), column, values.size(),
-                values.spacing() == Spacing::kLogarithmic};
+                values.spacing() == Spacing::kLogarithmic, values.at(0)};
   axis.apply = [write = input.quantity->write, values, project](Inputs& in, std::size_t i) {
     write(project(in), values.at(i));
   };

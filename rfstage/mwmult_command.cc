@@ -1,9 +1,7 @@
 // rfstage mwmult.
 #include <cctype>
-#include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "console/file_read.h"
 #include "mwmult/parameter_reader.h"
 #include "rfstage/commands.h"
 #include "rfstage/mwmult_sweep.h"
@@ -38,20 +36,6 @@ std::string ValueNames() {
   return names;
 }
 
-// Whether every value of a whole-numbered input is a whole number.
-Status CheckWhole(const Quantity& value, const Values& values) {
-  if (value.form != kit::Form::kWhole) return Status::Ok();
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const float n = values.at(i);
-    if (n != std::floor(n) || std::fabs(n) > 2147483647.0f) {
-      return Status::Usage("--set " + std::string(value.symbol) +
-                           ": the harmonic number must be a whole number, not " +
-                           std::to_string(n));
-    }
-  }
-  return Status::Ok();
-}
-
 // The axis of one --set NAME=VALUES.
 Status SetAxis(const std::string& text, std::vector<Axis<Inputs>>* axes) {
   const std::size_t equals = text.find('=');
@@ -61,16 +45,18 @@ Status SetAxis(const std::string& text, std::vector<Axis<Inputs>>* axes) {
                          ValueNames());
   }
   const std::string option = "--set " + text.substr(0, equals);
-  const ParsedValues parsed = ParseValues(text.substr(equals + 1));
+  const bool whole = value->form == kit::Form::kWhole;
+  const ParsedValues parsed =
+      ParseValues(text.substr(equals + 1), whole ? Numbers::kWhole : Numbers::kReal);
   if (!parsed.reason.empty()) return Status::Usage(option + ": " + parsed.reason);
   const Values& values = parsed.values.front();
-  if (Status whole = CheckWhole(*value, values); !whole.ok()) return whole;
   const int column = static_cast<int>(value - SetValues().data());
   for (const Axis<Inputs>& earlier : *axes) {
     if (earlier.shape.column == column) return Status::Usage(option + ": given twice");
   }
   Axis<Inputs> axis;
-  axis.shape = {option, column, values.size(), values.spacing() == Spacing::kLogarithmic};
+  axis.shape = {option, column, values.size(), values.spacing() == Spacing::kLogarithmic,
+                values.at(0)};
   axis.apply = [write = value->write, values](Inputs& in, std::size_t i) {
     write(in, values.at(i));
   };
@@ -97,11 +83,12 @@ Status AxesGiven(const MwmultOptions& options, std::vector<Axis<Inputs>>* axes) 
 // The parameter set of the file `path` (all zero without one).
 Status ReadFile(const std::string& path, mwmult::ParameterSet* set) {
   if (path.empty()) return Status::Ok();
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) return Status::FileError("--file: " + path + ": cannot be read");
-  if (const auto fault = mwmult::ReadParameterGroup(text.str(), set)) {
+  // The dialogue's own bound: what mwmult reads, rfstage reads.
+  const kit::FileText file = kit::ReadRegularFile(path, mwmult::kLongestParameterFile);
+  if (file.status != kit::FileReadStatus::kRead) {
+    return Status::FileError("--file: " + path + ": " + file.reason);
+  }
+  if (const auto fault = mwmult::ReadParameterGroup(file.text, set)) {
     return Status::Usage("--file: " + path + ":" + std::to_string(fault->line) + ": " +
                          fault->what);
   }

@@ -116,7 +116,7 @@ int MwstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageIn
 Axis<MwstageStages::Inputs> MwstageStages::TransistorAxis(std::vector<std::size_t> chosen) const {
   Axis<Inputs> axis;
   axis.shape = {"--transistor", 0, chosen.size(), false};
-  axis.first = true;
+  axis.applied_first = true;
   axis.apply = [this, chosen = std::move(chosen)](Inputs& in, std::size_t i) {
     in.transistor = chosen[i];
     in.core.transistor = transistors_[in.transistor].numbers;

@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <limits>
-#include <sstream>
 
+#include "console/file_read.h"
 #include "rfstage/number_text.h"
+#include "rfstage/part_names.h"
+#include "rfstage/toml_bounds.h"
 
 namespace rfstage {
 
@@ -24,7 +24,7 @@ PartsResult Invalid(std::string error) { return {{}, PartsFault::kInvalid, std::
 // data rather than split into the immediates of an inlined comparison.
 const std::array<std::string, 2> kSections = {"mwstage", "hfstage"};
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) { return "\"" + ShownName(text) + "\""; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -57,12 +57,15 @@ std::string SourceText(const std::vector<std::string_view>& lines, const toml::s
 PartsResult ReadPartsText(std::string_view text, const std::string& path, std::string_view section,
                           std::span<const FieldRule> fields,
                           std::span<const std::string> reserved) {
+  if (const auto beyond = CheckTomlBounds(text)) {
+    return Invalid(path + ":" + std::to_string(beyond->line) + ": " + beyond->what);
+  }
   toml::table root;
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
     return Invalid(path + ":" + std::to_string(error.source().begin.line) + ": " +
-                   std::string(error.description()));
+                   ShownName(error.description()));
   }
   for (const auto& [key, node] : root) {
     if (key.str() != kSections[0] && key.str() != kSections[1]) {
@@ -76,6 +79,7 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
   }
   const std::vector<std::string_view> lines = Lines(text);
   PartsResult result;
+  std::vector<std::string> names;
   const toml::array* records = root[section].as_array();
   if (records == nullptr) return result;
   for (const toml::node& node : *records) {
@@ -88,29 +92,16 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
       return Invalid(Where(path, name_node->source()) +
                      "the name must be a text that is not empty");
     }
-    for (const std::string& taken : reserved) {
-      if (taken == *name) {
-        return Invalid(Where(path, name_node->source()) + "the name " + Quote(*name) +
-                       " is taken by the catalogue or by another record");
-      }
+    if (const auto fault = NameFault(*name, reserved, names)) {
+      return Invalid(Where(path, name_node->source()) + *fault);
     }
-    if (ParseWhole(*name, std::numeric_limits<long long>::min(),
-                   std::numeric_limits<long long>::max())) {
-      return Invalid(Where(path, name_node->source()) + "the name " + Quote(*name) +
-                     " is a number, which --transistor takes as a catalogue number");
-    }
-    for (const PartRecord& earlier : result.records) {
-      if (earlier.name == *name) {
-        return Invalid(Where(path, name_node->source()) + "the name " + Quote(*name) +
-                       " is taken by the catalogue or by another record");
-      }
-    }
+    names.push_back(*name);
     for (const auto& [key, value] : table) {
       if (key.str() == "name") continue;
       bool known = false;
       for (const FieldRule& field : fields) known = known || field.key == key.str();
       if (!known) {
-        return Invalid(Where(path, value.source()) + "field " + std::string(key.str()) + " of " +
+        return Invalid(Where(path, value.source()) + "field " + ShownName(key.str()) + " of " +
                        Quote(*name) + ": unknown field");
       }
     }
@@ -150,13 +141,11 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
 
 PartsResult ReadParts(const std::string& path, std::string_view section,
                       std::span<const FieldRule> fields, std::span<const std::string> reserved) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    return {{}, PartsFault::kUnreadable, path + ": cannot be read"};
+  const kit::FileText file = kit::ReadRegularFile(path, kLongestPartsFile);
+  if (file.status != kit::FileReadStatus::kRead) {
+    return {{}, PartsFault::kUnreadable, path + ": " + file.reason};
   }
-  return ReadPartsText(text.str(), path, section, fields, reserved);
+  return ReadPartsText(file.text, path, section, fields, reserved);
 }
 
 }  // namespace rfstage

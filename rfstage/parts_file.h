@@ -10,12 +10,16 @@
 #ifndef RFSTAGE_PARTS_FILE_H_
 #define RFSTAGE_PARTS_FILE_H_
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rfstage {
+
+/// The longest parts file read (a file of 4,000 records is about 1.5 MiB).
+inline constexpr std::size_t kLongestPartsFile = std::size_t{16} << 20;
 
 /// One field of a transistor record.
 struct FieldRule {
@@ -35,8 +39,8 @@ struct PartRecord {
 /// Why a parts file was not read.
 enum class PartsFault {
   kNone,        ///< read
-  kUnreadable,  ///< the file cannot be opened or read
-  kInvalid,     ///< the file is not TOML, or a record is wrong
+  kUnreadable,  ///< not a regular file, longer than kLongestPartsFile, or cannot be read
+  kInvalid,     ///< the file is not TOML or beyond its bounds, or a record is wrong
 };
 
 /// The records of a parts file, or the one error line that says what is wrong.
@@ -51,7 +55,8 @@ struct PartsResult {
 PartsResult ReadParts(const std::string& path, std::string_view section,
                       std::span<const FieldRule> fields, std::span<const std::string> reserved);
 
-/// Reads the records from TOML text, `path` naming it in the error lines.
+/// Reads the records from TOML text, `path` naming it in the error lines; a record's name
+/// must pass NameFault, and the text must keep within the bounds of CheckTomlBounds.
 PartsResult ReadPartsText(std::string_view text, const std::string& path, std::string_view section,
                           std::span<const FieldRule> fields, std::span<const std::string> reserved);
 

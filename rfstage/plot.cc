@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "rfstage/gnuplot_text.h"
 #include "rfstage/number_text.h"
 
 extern char** environ;
@@ -30,20 +31,22 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
   return true;
 }
 
-// A gnuplot string in single quotes, where only the quote itself needs care ('' is one ').
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    if (c == '\n' || c == '\r') c = ' ';
-    out += c;
-  }
-  return out + "'";
+// 0 when `path` is a program that can be run, else the errno that says why not.
+int WhyNotRunnable(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EACCES;
+  return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-bool IsExecutable(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+// Waits for the process to end; its wait status, or nothing when it cannot be had.
+std::optional<int> WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) != pid) {
+    if (errno != EINTR) return {};
+  }
+  return status;
 }
 
 }  // namespace
@@ -56,9 +59,15 @@ std::optional<std::string> TerminalFor(const std::string& output) {
   return {};
 }
 
-std::string FindGnuplot() {
-  if (const char* chosen = std::getenv("RFSTAGE_GNUPLOT")) {
-    return IsExecutable(chosen) ? std::string(chosen) : std::string();
+GnuplotProgram FindGnuplot() {
+  const char* chosen = std::getenv("RFSTAGE_GNUPLOT");
+  if (chosen != nullptr && *chosen != '\0') {
+    const int reason = WhyNotRunnable(chosen);
+    if (reason == 0) return {chosen, {}};
+    return {{},
+            "--plot: RFSTAGE_GNUPLOT=" + std::string(chosen) +
+                " cannot be run: " + std::strerror(reason) +
+                " (unset it for the gnuplot in PATH, Debian package gnuplot-nox)"};
   }
   const char* path = std::getenv("PATH");
   std::string_view folders = path ? path : "/usr/bin:/bin";
@@ -67,10 +76,11 @@ std::string FindGnuplot() {
     std::string folder(folders.substr(0, colon));
     if (folder.empty()) folder = ".";
     const std::string candidate = folder + "/gnuplot";
-    if (IsExecutable(candidate)) return candidate;
-    if (colon == std::string_view::npos) return {};
+    if (WhyNotRunnable(candidate) == 0) return {candidate, {}};
+    if (colon == std::string_view::npos) break;
     folders.remove_prefix(colon + 1);
   }
+  return {{}, "--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox"};
 }
 
 std::string ScriptHead(const PlotRequest& request, const std::string& terminal) {
@@ -83,9 +93,8 @@ std::string ScriptHead(const PlotRequest& request, const std::string& terminal) 
   } else {
     script += "set terminal " + terminal + " size 900,560 noenhanced\n";
   }
-  if (!request.output.empty()) script += "set output " + Quoted(request.output) + "\n";
   script += "set datafile missing '?'\n";
-  script += "set xlabel " + Quoted(request.x_name) + " noenhanced\n";
+  script += "set xlabel " + GnuplotString(request.x_name) + " noenhanced\n";
   script += "set key noenhanced outside below\n";
   script += "set grid\n";
   // Room below and above the curves, so that marks on the axis (value 0) stay visible.
@@ -103,7 +112,7 @@ std::string ScriptTail(const PlotRequest& request, bool warnings, bool faults) {
   for (std::size_t i = 0; i < n; ++i) {
     if (i > 0) script += ", \\\n     ";
     script += "$points using 1:" + std::to_string(i + 2) + " with linespoints pt 7 ps 0.5 title " +
-              Quoted(request.curves[i]);
+              GnuplotString(request.curves[i]);
   }
   for (std::size_t i = 0; i < n && warnings; ++i) {
     script += ", \\\n     $points using 1:" + std::to_string(n + i + 2) +
@@ -118,43 +127,55 @@ std::string ScriptTail(const PlotRequest& request, bool warnings, bool faults) {
   return script;
 }
 
-std::unique_ptr<Plot> Plot::Start(const std::string& program, const PlotRequest& request,
-                                  std::string* error) {
-  const auto terminal = TerminalFor(request.output);
-  // The plot file is made here first, so that one that cannot be written is said plainly
-  // (gnuplot itself would write the plot to stdout instead).
-  if (!request.output.empty()) {
-    const int file = open(request.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file < 0) {
-      *error = "--output: " + request.output + ": " + std::strerror(errno);
-      return nullptr;
-    }
-    close(file);
-  }
-  int pipe_ends[2];
-  if (!terminal || pipe(pipe_ends) != 0) {
-    *error = "cannot make a pipe to gnuplot";
-    return nullptr;
-  }
+namespace {
+
+// Starts `program` with its stdin the read end of `pipe_ends` and its stdout `out`; the
+// process id, or nothing (errno in *reason).
+std::optional<pid_t> Spawn(const std::string& program, const int pipe_ends[2], int out,
+                           int* reason) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], STDIN_FILENO);
-  // With a plot file, nothing of gnuplot's belongs on stdout, which may carry the rows.
-  if (!request.output.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   std::string name = program;
   char* argv[] = {name.data(), nullptr};
   pid_t pid = 0;
   std::fflush(stdout);
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  *reason = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (*reason != 0) return {};
+  return pid;
+}
+
+}  // namespace
+
+std::unique_ptr<Plot> Plot::Start(const PlotRequest& request, std::string* error) {
+  const auto terminal = TerminalFor(request.output);
+  if (!terminal) {
+    *error = "--output: a plot file must end in .svg, .png or .pdf";
+    return nullptr;
+  }
+  // The output first: a plot file that cannot be written is said before anything else.
+  std::unique_ptr<PlotOutput> output = request.output.empty()
+                                           ? PlotOutput::ForStdout(error)
+                                           : PlotOutput::Beside(request.output, error);
+  if (!output) return nullptr;
+  const GnuplotProgram program = FindGnuplot();
+  if (program.path.empty()) {
+    *error = program.problem;
+    return nullptr;
+  }
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+    *error = std::string("cannot make a pipe to gnuplot: ") + std::strerror(errno);
+    return nullptr;
+  }
+  int reason = 0;
+  const std::optional<pid_t> pid = Spawn(program.path, pipe_ends, output->descriptor(), &reason);
   close(pipe_ends[0]);
-  if (failed != 0) {
+  if (!pid) {
     close(pipe_ends[1]);
-    *error = "cannot start " + program;
+    *error = "--plot: cannot start " + program.path + ": " + std::strerror(reason);
     return nullptr;
   }
   // A gnuplot that stops reading must not end this process: its status tells what happened.
@@ -162,17 +183,21 @@ std::unique_ptr<Plot> Plot::Start(const std::string& program, const PlotRequest&
   std::FILE* in = fdopen(pipe_ends[1], "w");
   const std::string head = ScriptHead(request, *terminal);
   std::fwrite(head.data(), 1, head.size(), in);
-  return std::unique_ptr<Plot>(new Plot(request, pid, in));
+  return std::unique_ptr<Plot>(new Plot(request, *terminal, std::move(output), *pid, in));
 }
 
-Plot::Plot(const PlotRequest& request, pid_t pid, std::FILE* in)
-    : request_(request), pid_(pid), in_(in) {}
+Plot::Plot(const PlotRequest& request, std::string terminal, std::unique_ptr<PlotOutput> output,
+           pid_t pid, std::FILE* in)
+    : request_(request),
+      terminal_(std::move(terminal)),
+      output_(std::move(output)),
+      pid_(pid),
+      in_(in) {}
 
 Plot::~Plot() {
   if (in_ != nullptr) {
     std::fclose(in_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    WaitFor(pid_);
   }
 }
 
@@ -194,19 +219,18 @@ void Plot::Add(float x, const std::vector<std::optional<float>>& values, Mark ma
   std::fwrite(line.data(), 1, line.size(), in_);
 }
 
-bool Plot::Finish(std::string* error) {
+bool Plot::Finish(std::FILE* out, std::string* error) {
   const std::string tail = ScriptTail(request_, warnings_, faults_);
   std::fwrite(tail.data(), 1, tail.size(), in_);
   const bool written = std::fflush(in_) == 0;
   std::fclose(in_);
   in_ = nullptr;
-  int status = 0;
-  if (waitpid(pid_, &status, 0) != pid_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      !written) {
+  const std::optional<int> status = WaitFor(pid_);
+  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || !written) {
     *error = "gnuplot failed to draw the plot";
     return false;
   }
-  return true;
+  return output_->Deliver(terminal_, out, error);
 }
 
 }  // namespace rfstage

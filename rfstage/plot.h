@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "rfstage/plot_output.h"
+
 namespace rfstage {
 
 /// How a point is marked on a plot.
@@ -32,11 +34,18 @@ struct PlotRequest {
 /// "pdfcairo"; "dumb" for no file; nothing for another suffix.
 std::optional<std::string> TerminalFor(const std::string& output);
 
-/// The gnuplot program to run: $RFSTAGE_GNUPLOT when it is set, else "gnuplot" looked up in
-/// $PATH; empty when there is none.
-std::string FindGnuplot();
+/// The gnuplot program to run, or why there is none.
+struct GnuplotProgram {
+  std::string path;     ///< the program; empty when there is none
+  std::string problem;  ///< the error line's text when there is none
+};
 
-/// The script that comes before the data: terminal, output, labels and the data block's start.
+/// $RFSTAGE_GNUPLOT when it is set and not empty (the problem, when it cannot be run, names
+/// it with the system's reason), else "gnuplot" looked up in $PATH.
+GnuplotProgram FindGnuplot();
+
+/// The script that comes before the data: terminal, labels and the data block's start. It
+/// names no output: gnuplot writes the plot to its stdout, a file that rfstage opened.
 std::string ScriptHead(const PlotRequest& request, const std::string& terminal);
 
 /// The script that comes after the data: the end of the block and the plot command, with the
@@ -46,21 +55,27 @@ std::string ScriptTail(const PlotRequest& request, bool warnings, bool faults);
 /// A running gnuplot that takes the points of a plot.
 class Plot {
  public:
-  /// Starts gnuplot at `program` and sends it the head of the script; nothing (and `error`
-  /// set) when it cannot be started.
-  static std::unique_ptr<Plot> Start(const std::string& program, const PlotRequest& request,
-                                     std::string* error);
-  /// Ends gnuplot if Finish was not called.
+  /// Makes the plot's output (a temporary file beside the plot file, or one for stdout),
+  /// starts gnuplot with its stdin a pipe from here and its stdout that file, and sends it
+  /// the head of the script; nothing (and `error` set) when it cannot be started.
+  static std::unique_ptr<Plot> Start(const PlotRequest& request, std::string* error);
+  /// Ends gnuplot if Finish was not called; a plot file is then left as it was.
   ~Plot();
+  Plot(const Plot&) = delete;
+  Plot& operator=(const Plot&) = delete;
   /// Adds a point: x, one value per curve (nothing where it was not computed) and its mark.
   void Add(float x, const std::vector<std::optional<float>>& values, Mark mark);
-  /// Sends the plot command, closes gnuplot's stdin and waits for it; false (and `error`
-  /// set) when gnuplot failed.
-  bool Finish(std::string* error);
+  /// Sends the plot command, closes gnuplot's stdin, waits for it and puts the plot in its
+  /// place (the plot file, or `out` for the terminal); false (and `error` set) when gnuplot
+  /// failed or the plot could not be put there.
+  bool Finish(std::FILE* out, std::string* error);
 
  private:
-  Plot(const PlotRequest& request, pid_t pid, std::FILE* in);
+  Plot(const PlotRequest& request, std::string terminal, std::unique_ptr<PlotOutput> output,
+       pid_t pid, std::FILE* in);
   PlotRequest request_;
+  std::string terminal_;
+  std::unique_ptr<PlotOutput> output_;
   pid_t pid_;
   std::FILE* in_;
   bool warnings_ = false;  // a point with a warning, a check or a stop was added

@@ -38,63 +38,93 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-std::string NumberReason(std::string_view text, NumberFault fault) {
-  return "\"" + std::string(text) + "\" is " + std::string(NumberFaultText(fault));
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Reads one number typed in a value into *value; the reason when it is not one.
+std::string ReadNumber(std::string_view text, Numbers numbers, float* value) {
+  if (numbers == Numbers::kReal) {
+    const ParsedSingle number = ParseSingle(text);
+    if (number.fault != NumberFault::kNone) {
+      return Quoted(text) + " is " + std::string(NumberFaultText(number.fault));
+    }
+    *value = number.value;
+    return {};
+  }
+  const ParsedWhole whole = ParseWholeDecimal(text, kLargestWhole);
+  switch (whole.fault) {
+    case WholeFault::kNone: break;
+    case WholeFault::kMalformed: return Quoted(text) + " is not a number";
+    case WholeFault::kFraction: return Quoted(text) + " is not a whole number";
+    case WholeFault::kBeyond:
+      return Quoted(text) + " is not a whole number from -" + std::to_string(kLargestWhole) +
+             " to " + std::to_string(kLargestWhole);
+  }
+  *value = static_cast<float>(whole.value);  // exact: |value| <= 2^24
+  return {};
 }
 
-}  // namespace
+ParsedValues ParseList(std::string_view text, Numbers numbers) {
+  const auto parts = Split(text, ',');
+  if (parts.size() > kMostPoints) return {{}, "a list may have at most 10000000 values"};
+  std::vector<float> list(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string reason = ReadNumber(parts[i], numbers, &list[i]);
+    if (!reason.empty()) return {{}, std::move(reason)};
+  }
+  return {{Values(std::move(list))}, {}};
+}
 
-ParsedValues ParseValues(std::string_view text) {
-  if (text.empty()) return {{}, "no value given"};
-  const bool is_list = text.find(',') != std::string_view::npos;
-  const bool is_range = text.find(':') != std::string_view::npos;
-  if (is_list && is_range) return {{}, "a list of ranges is not a value; give a list or a range"};
-  if (is_list) {
-    const auto parts = Split(text, ',');
-    if (parts.size() > kMostPoints) return {{}, "a list may have at most 10000000 values"};
-    std::vector<float> list;
-    list.reserve(parts.size());
-    for (std::string_view part : parts) {
-      const ParsedSingle number = ParseSingle(part);
-      if (number.fault != NumberFault::kNone) return {{}, NumberReason(part, number.fault)};
-      list.push_back(number.value);
+// The first point inside a range that is not a whole number, as a reason; empty when none.
+std::string FractionInside(const Values& range) {
+  for (std::size_t i = 1; i + 1 < range.size(); ++i) {
+    const float point = range.at(i);
+    if (point != std::floor(point)) {
+      return "point " + std::to_string(i + 1) + " of the range, " + SingleText(point) +
+             ", is not a whole number";
     }
-    return {{Values(std::move(list))}, {}};
   }
-  if (!is_range) {
-    const ParsedSingle number = ParseSingle(text);
-    if (number.fault != NumberFault::kNone) return {{}, NumberReason(text, number.fault)};
-    return {{Values(number.value)}, {}};
-  }
+  return {};
+}
+
+ParsedValues ParseRange(std::string_view text, Numbers numbers) {
   const auto parts = Split(text, ':');
-  if (parts.size() != 3 && parts.size() != 4) {
-    return {{}, "a range is a:b:n or a:b:n:log"};
-  }
+  if (parts.size() != 3 && parts.size() != 4) return {{}, "a range is a:b:n or a:b:n:log"};
   if (parts.size() == 4 && parts[3] != "log") {
-    return {
-        {},
-        "the fourth part of a range can only be \"log\", not \"" + std::string(parts[3]) + "\""};
+    return {{}, "the fourth part of a range can only be \"log\", not " + Quoted(parts[3])};
   }
-  const ParsedSingle a = ParseSingle(parts[0]);
-  if (a.fault != NumberFault::kNone) return {{}, NumberReason(parts[0], a.fault)};
-  const ParsedSingle b = ParseSingle(parts[1]);
-  if (b.fault != NumberFault::kNone) return {{}, NumberReason(parts[1], b.fault)};
+  float a = 0.0f;
+  float b = 0.0f;
+  std::string reason = ReadNumber(parts[0], numbers, &a);
+  if (reason.empty()) reason = ReadNumber(parts[1], numbers, &b);
+  if (!reason.empty()) return {{}, std::move(reason)};
   const auto n = ParseWhole(parts[2], std::numeric_limits<long long>::min(),
                             std::numeric_limits<long long>::max());
-  if (!n)
-    return {{}, "the number of points \"" + std::string(parts[2]) + "\" is not a whole number"};
+  if (!n) return {{}, "the number of points " + Quoted(parts[2]) + " is not a whole number"};
   if (*n < 1 || *n > static_cast<long long>(kMostPoints)) {
     return {{}, "the number of points must be 1 to 10000000, not " + std::to_string(*n)};
   }
   const Spacing spacing = parts.size() == 4 ? Spacing::kLogarithmic : Spacing::kLinear;
-  if (spacing == Spacing::kLogarithmic &&
-      (a.value == 0.0f || b.value == 0.0f || (a.value < 0.0f) != (b.value < 0.0f))) {
+  if (spacing == Spacing::kLogarithmic && (a == 0.0f || b == 0.0f || (a < 0.0f) != (b < 0.0f))) {
     return {{}, "a logarithmic range needs two ends of one sign, neither zero"};
   }
-  if (*n == 1 && a.value != b.value) {
+  if (*n == 1 && a != b)
     return {{}, "a range of one point needs a = b; give a single value instead"};
-  }
-  return {{Values(a.value, b.value, static_cast<std::size_t>(*n), spacing)}, {}};
+  const Values range(a, b, static_cast<std::size_t>(*n), spacing);
+  if (numbers == Numbers::kWhole) reason = FractionInside(range);
+  if (!reason.empty()) return {{}, std::move(reason)};
+  return {{range}, {}};
+}
+
+}  // namespace
+
+ParsedValues ParseValues(std::string_view text, Numbers numbers) {
+  if (text.empty()) return {{}, "no value given"};
+  const bool is_list = text.find(',') != std::string_view::npos;
+  const bool is_range = text.find(':') != std::string_view::npos;
+  if (is_list && is_range) return {{}, "a list of ranges is not a value; give a list or a range"};
+  if (is_range) return ParseRange(text, numbers);
+  // One value is a list of one.
+  return ParseList(text, numbers);
 }
 
 Grid::Grid(std::vector<std::size_t> sizes) : sizes_(std::move(sizes)) {

@@ -50,15 +50,26 @@ class Values {
   std::size_t count_ = 1;
 };
 
+/// Which numbers an input takes.
+enum class Numbers {
+  kReal,   ///< any number within the single range
+  kWhole,  ///< whole numbers of a magnitude up to kLargestWhole
+};
+
+/// The largest magnitude of a whole-number input: up to it a single holds every whole number,
+/// so the number taken is the number typed.
+inline constexpr long long kLargestWhole = 16'777'216;
+
 /// The values of a text, or the reason it is not one; `reason` is empty when it is.
 struct ParsedValues {
   std::vector<Values> values;  ///< one entry when the text is good
   std::string reason;          ///< why the text was refused ("n must be 1 to 10000000")
 };
 
-/// Reads "a", "a:b:n", "a:b:n:log" or "a,b,c"; a logarithmic range needs a and b of one sign
-/// and neither zero.
-ParsedValues ParseValues(std::string_view text);
+/// Reads "a", "a:b:n", "a:b:n:log" or "a,b,c", each number a plain decimal (number_text.h);
+/// a logarithmic range needs a and b of one sign and neither zero. For kWhole every number
+/// typed is a whole number within kLargestWhole, and so is every point of a range.
+ParsedValues ParseValues(std::string_view text, Numbers numbers = Numbers::kReal);
 
 /// The points of a grid of inputs: every combination, the last input varying fastest.
 class Grid {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "rfstage/plot.h"
+#include "rfstage/plot_output.h"
 #include "rfstage/progress.h"
 #include "rfstage/suggest.h"
 #include "rfstage/sweep.h"
@@ -43,6 +44,15 @@ int VaryingAxis(const std::vector<AxisShape>& axes) {
     }
   }
   return found;
+}
+
+// A plot on a logarithmic scale draws only positive values: a range of negative ends is
+// refused before anything is computed.
+Status LogarithmicPlotProblem(const AxisShape& axis) {
+  if (!axis.logarithmic || axis.first > 0.0f) return Status::Ok();
+  return Status::Usage(axis.option +
+                       ": a plot on a logarithmic scale needs a range of positive ends; give "
+                       "a:b:n for a linear one");
 }
 
 // Orders rows by one column: numbers by value, texts by their bytes; empty cells always last.
@@ -131,6 +141,9 @@ Status CheckPlot(const std::vector<Column>& columns, const std::vector<AxisShape
     return Status::Usage("--output: names the file of a plot; give --plot too");
   }
   if (options.plot.empty()) return Status::Ok();
+  if (const std::string problem = PlotFileNameProblem(options.output); !problem.empty()) {
+    return Status::Usage(problem);
+  }
   if (!TerminalFor(options.output)) {
     return Status::Usage("--output: a plot file must end in .svg, .png or .pdf, not \"" +
                          options.output + "\"");
@@ -146,7 +159,7 @@ Status CheckPlot(const std::vector<Column>& columns, const std::vector<AxisShape
     return Status::Usage("--plot: the input that varies (" + axis.option +
                          ") is not a number to plot over");
   }
-  return Status::Ok();
+  return LogarithmicPlotProblem(axis);
 }
 
 }  // namespace
@@ -200,11 +213,6 @@ struct RowOutput::State {
 
   // Starts gnuplot over the one varying input; the columns of the curves go to `curves`.
   Status StartPlot(int* x_column, std::vector<int>* curves) {
-    const std::string program = FindGnuplot();
-    if (program.empty()) {
-      return Status::FileError(
-          "--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox");
-    }
     const AxisShape& axis = axes[static_cast<std::size_t>(VaryingAxis(axes))];
     *x_column = axis.column;
     PlotRequest request;
@@ -217,7 +225,7 @@ struct RowOutput::State {
       request.curves.push_back(columns[static_cast<std::size_t>(column)].name);
     }
     std::string error;
-    plot = Plot::Start(program, request, &error);
+    plot = Plot::Start(request, &error);
     if (!plot) return Status::FileError(error);
     return Status::Ok();
   }
@@ -256,13 +264,15 @@ Status RowOutput::Finish() {
     for (const Row& row : s.buffer) s.writer->Write(row);
   }
   if (s.writer) s.writer->Finish();
-  Status status = Status::Ok();
   if (s.plot) {
     std::string error;
-    if (!s.plot->Finish(&error)) status = Status::FileError(error);
+    if (!s.plot->Finish(s.out, &error)) {
+      // A plot that could not be written to `out` said so: no second line for the same.
+      std::fflush(s.out);
+      return Status::FileError(error);
+    }
   }
-  if (Status flushed = Flushed(s.out); !flushed.ok() && status.ok()) status = flushed;
-  return status;
+  return Flushed(s.out);
 }
 
 }  // namespace rfstage

@@ -51,6 +51,7 @@ struct AxisShape {
   int column = -1;           ///< the column that shows its value, -1 for none
   std::size_t size = 1;      ///< number of values
   bool logarithmic = false;  ///< whether its values were spaced logarithmically
+  float first = 0.0f;        ///< its first value (a logarithmic range is all of its sign)
 };
 
 /// An input of the sweep: its shape and how its i-th value goes into the inputs.
@@ -58,7 +59,7 @@ template <class Inputs>
 struct Axis {
   AxisShape shape;                                  ///< option, column, size, spacing
   std::function<void(Inputs&, std::size_t)> apply;  ///< sets value i into the inputs
-  bool first = false;  ///< applied before the others (it chooses the transistor)
+  bool applied_first = false;  ///< set before the others (it chooses the transistor)
 };
 
 /// A computed point: the inputs as the calculation took them and what it gave.
@@ -77,7 +78,7 @@ class Sweep {
       : program_(program), base_(std::move(base)), axes_(std::move(axes)) {
     for (std::size_t i = 0; i < axes_.size(); ++i) order_.push_back(i);
     std::stable_partition(order_.begin(), order_.end(),
-                          [this](std::size_t i) { return axes_[i].first; });
+                          [this](std::size_t i) { return axes_[i].applied_first; });
   }
   /// The columns of every row.
   const std::vector<Column>& columns() const { return program_.columns(); }

@@ -23,12 +23,6 @@ void AppendUtf8(char32_t code, std::string* out) {
   }
 }
 
-// The type designation of a catalogue name: what follows the number and the hyphen.
-std::string_view TypeOf(std::string_view name) {
-  const std::size_t hyphen = name.find('-');
-  return hyphen == std::string_view::npos ? name : name.substr(hyphen + 1);
-}
-
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -39,7 +33,7 @@ std::string Trimmed(std::string_view text) {
 std::string NearestName(const std::string& item, const std::vector<Choosable>& list) {
   std::vector<std::string> folded;  // each name, then each type designation
   for (const Choosable& entry : list) folded.push_back(FoldName(entry.name));
-  for (const Choosable& entry : list) folded.push_back(FoldName(TypeOf(entry.name)));
+  for (const Choosable& entry : list) folded.push_back(FoldName(TypeDesignation(entry.name)));
   const std::string near = Nearest(FoldName(item), folded);
   for (std::size_t i = 0; i < folded.size() && !near.empty(); ++i) {
     if (folded[i] == near) return "; did you mean " + list[i % list.size()].name + "?";
@@ -48,6 +42,11 @@ std::string NearestName(const std::string& item, const std::vector<Choosable>& l
 }
 
 }  // namespace
+
+std::string_view TypeDesignation(std::string_view name) {
+  const std::size_t hyphen = name.find('-');
+  return hyphen == std::string_view::npos ? name : name.substr(hyphen + 1);
+}
 
 std::string FoldName(std::string_view utf8) {
   // Cyrillic capitals that look like Latin ones, and the Latin letter each is taken for.
@@ -105,7 +104,7 @@ bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list
       for (std::size_t i = 0; i < list.size() && !found; ++i) {
         if (pass % 2 == 1 && list[i].number == 0) continue;  // a part has no type apart
         const std::string_view name =
-            pass % 2 == 0 ? std::string_view(list[i].name) : TypeOf(list[i].name);
+            pass % 2 == 0 ? std::string_view(list[i].name) : TypeDesignation(list[i].name);
         const bool match = pass < 2 ? name == item : FoldName(name) == folded;
         if (match) {
           chosen->push_back(i);

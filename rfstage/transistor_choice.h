@@ -20,6 +20,10 @@ struct Choosable {
 /// Latin ones (А В Е К М Н О Р С Т Х) taken as those, so "2T934Б" finds "2Т934Б".
 std::string FoldName(std::string_view utf8);
 
+/// The type designation of a catalogue name, which --transistor also takes: what follows the
+/// number and the hyphen ("2Т934Б" of "11-2Т934Б"); the whole name when it has no hyphen.
+std::string_view TypeDesignation(std::string_view name);
+
 /// The chosen entries of `list` (indices, in the order asked; `all` is every entry), or
 /// nothing with `error` set to the reason.
 bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list,

@@ -125,6 +125,10 @@ const RefusedFile kRefusedFiles[] = {
        ASSERT_EQ(symlink("/dev/zero", (d.path() + "/INPUTP.PAR").c_str()), 0);
      },
      "INPUTP.PAR", "not a regular file"},
+    {"fifo_without_writer", [](const ScratchDirectory& d) {
+       ASSERT_EQ(mkfifo(d.File("INPUTP.PAR").c_str(), 0600), 0);
+     },
+     "INPUTP.PAR", "not a regular file"},
     {"megabyte_value",
      [](const ScratchDirectory& d) {
        File(d, "&PARAMETERS PN=" + std::string(kMegabyte, '1') + " /\n");

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "console/cp866.h"
 #include "console/encoding.h"
@@ -85,6 +87,68 @@ TEST_P(PauseLimitTest, ACommandRunsWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mwmult, PauseLimitTest, ::testing::ValuesIn(kLimitCases), NameOfCase());
+
+/// A pause line longer than the 64 KiB of a line that the keyboard keeps.
+struct LongLineCase {
+  const char* name;  ///< test name
+  std::string line;  ///< the line typed, without its line end
+  bool runs;         ///< whether its command, "touch ran", runs
+};
+
+/// A case shown by its name in a failure.
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+/// The padding that brings "touch ran" and what follows past 64 KiB.
+const std::string kPast64KiB(65530, ' ');
+
+// What stands past the 64 KiB kept decides: blanks and the control bytes that the editing
+// drops leave the command as it is; anything else would leave its start as another command
+// ("rm -rf keep/" of "rm -rf keep/<blanks>old_run"), so the line is refused whole.
+const LongLineCase kLongLineCases[] = {
+    {"a_word_past_64_KiB", "touch ran" + kPast64KiB + "old_run", false},
+    {"a_word_a_megabyte_on", "touch ran" + std::string(1 << 20, ' ') + "old_run", false},
+    {"a_tab_and_a_word_past_64_KiB", "touch ran" + kPast64KiB + "\told_run", false},
+    {"a_backspace_past_64_KiB", "touch ran" + kPast64KiB + "\b", false},
+    {"blanks_tabs_and_a_carriage_return_past_64_KiB", "touch ran" + kPast64KiB + " \t\t  \r", true},
+};
+
+class PauseLongLineTest : public ::testing::TestWithParam<std::tuple<LongLineCase, InputFrom>> {};
+
+TEST_P(PauseLongLineTest, ALineCutShortIsNotRun) {
+  const auto& [c, input_from] = GetParam();
+  ScratchDirectory dir;
+  dir.Write("INPUTP.PAR", kGoodGroup);
+  ASSERT_EQ(mkdir(dir.File("keep").c_str(), 0700), 0);
+  dir.Write("keep/file", "kept\n");
+  RunRequest request = RequestFor(MWMULT_PROGRAM, dir.path(), c.line + "\n\n\n");
+  request.input_from = input_from;
+  const RunResult run = RunProgram(request);
+  EXPECT_TRUE(EndedWithStatus(run, 0)) << run.Ending() << Escaped(run.err);
+  EXPECT_NE(run.out.find(" XN="), std::string::npos) << "no report line XN";
+  EXPECT_EQ(dir.Read("keep/file"), "kept\n");
+  EXPECT_EQ(Exists(dir.File("ran")), c.runs);
+  std::size_t pauses = 0;
+  for (std::size_t at = run.out.find(kPauseLine); at != std::string::npos;
+       at = run.out.find(kPauseLine, at + 1)) {
+    ++pauses;
+  }
+  if (c.runs) {
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(pauses, 2u);
+  } else {
+    EXPECT_TRUE(IsOneLineReport(run.err, "mwmult: ", "longer than 128 characters.*not run"));
+    EXPECT_EQ(pauses, 3u) << "the first pause was not shown again after the refused line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mwmult, PauseLongLineTest,
+    ::testing::Combine(::testing::ValuesIn(kLongLineCases),
+                       ::testing::Values(InputFrom::Pipe, InputFrom::File)),
+    [](const ::testing::TestParamInfo<std::tuple<LongLineCase, InputFrom>>& param) {
+      return std::string(std::get<0>(param.param).name) +
+             (std::get<1>(param.param) == InputFrom::Pipe ? "_through_a_pipe" : "_from_a_file");
+    });
 
 // What the shell gets are the bytes typed, in the terminal's encoding: Cyrillic letters, and
 // in the UTF-8 build a letter that CP866 lacks (é), which must not turn into the wildcard "?".

@@ -44,18 +44,23 @@ std::size_t Lines(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-/// --help: the usage on stdout (it names the program, both options and the manual), nothing
-/// on stderr, status 0.
+/// --help: the usage on stdout (it names the program, the options and the manual), nothing
+/// on stderr, status 0; -h, its short form, gives the same.
 void CheckHelp(const std::string& binary) {
   const std::string name = NameOf(binary);
   const RunResult r = Run(binary, {"--help"});
   EXPECT_EQ(r.Ending(), "exit status 0");
   EXPECT_EQ(Escaped(r.err), "");
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Usage: " + name) << Escaped(r.out);
-  const std::vector<std::string> words = {"--help", "--version", "man " + name, OPTIONS_ENCODING};
+  const std::vector<std::string> words = {"-h, --help", "--version", "man " + name,
+                                          OPTIONS_ENCODING};
   for (const std::string& word : words) {
     EXPECT_NE(r.out.find(word), std::string::npos) << "--help does not mention " << word;
   }
+  const RunResult short_form = Run(binary, {"-h"});
+  EXPECT_EQ(short_form.Ending(), "exit status 0");
+  EXPECT_EQ(Escaped(short_form.err), "");
+  EXPECT_EQ(Escaped(short_form.out), Escaped(r.out)) << "-h answers otherwise than --help";
 }
 
 /// --version: "<program> (rfstage) VERSION, the build that speaks ENCODING" as its one line,
@@ -73,8 +78,11 @@ void CheckVersion(const std::string& binary) {
 /// on stderr that names the program and then the first refused word, status 2.
 void CheckRefused(const std::string& binary) {
   const std::string name = NameOf(binary);
+  // clang-format off
   const std::vector<std::vector<std::string>> refused = {
-      {"--frobnicate"}, {"-h"}, {"INPUTP.PAR"}, {"--help", "--version"}, {"--version", "x"}};
+      {"--frobnicate"}, {"-x"}, {"INPUTP.PAR"}, {"-h", "--help"}, {"--help", "--version"},
+      {"--version", "x"}, {"-h", "x"}};
+  // clang-format on
   for (const std::vector<std::string>& arguments : refused) {
     const std::string& first = arguments.front();
     const RunResult r = Run(binary, arguments);
@@ -88,7 +96,7 @@ void CheckRefused(const std::string& binary) {
 
 /// --help and --version with stdout on /dev/full: one line on stderr, status 1.
 void CheckFullStdout(const std::string& binary) {
-  for (const char* option : {"--help", "--version"}) {
+  for (const char* option : {"--help", "-h", "--version"}) {
     const RunResult r = Run(binary, {option}, /*stdout_to_dev_full=*/true);
     EXPECT_EQ(r.Ending(), "exit status 1") << option;
     EXPECT_EQ(Escaped(r.err), Escaped(NameOf(binary) + ": write error on standard output\n"))
