@@ -3,6 +3,10 @@
 // it. Each core publishes a constexpr table of these for its inputs, its transistor fields and
 // its results; the command-line tool takes its columns, fields, option names and help from
 // them, so a quantity is written in one place.
+//
+// A new result is one row in its core's table (symbol, unit, meaning, label, aliases and a
+// read accessor that says when the calculation reached it): the tool's rows, sorts, plots
+// and help take it from there, and the manual page's column list is checked against it.
 #ifndef CONSOLE_QUANTITY_H_
 #define CONSOLE_QUANTITY_H_
 
