@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rfstage/error_line.h"
 #include "rfstage/sweep.h"
 #include "rfstage/sweep_run.h"
 
@@ -65,9 +66,6 @@ Status RunCatalogue(const CatalogueOptions& options, const CommonOptions& common
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common);
 /// rfstage catalogue hfstage: the 8 records and the parts of the file `parts` (if any).
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common);
-
-/// Prints "rfstage: TEXT" on stderr.
-void ErrorLine(const std::string& text);
 
 /// The values of an option, or nothing after an error line naming the option.
 bool ReadValues(const std::string& option, const std::string& text, Values* values);
