@@ -58,9 +58,7 @@ std::vector<std::string> OrderGiven(const CLI::App& command) {
 }
 
 // The status after --help or --version was printed: a failure when it could not be written.
-int Shown(int status) {
-  return StdoutWritten() ? status : static_cast<int>(Status::kFileError);
-}
+int Shown(int status) { return StdoutWritten() ? status : static_cast<int>(Status::kFileError); }
 
 }  // namespace
 

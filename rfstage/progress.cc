@@ -30,13 +30,15 @@ std::string ProgressLine(std::uint64_t done, std::uint64_t total, std::string_vi
   const long double share =
       total == 0 ? 1.0L : static_cast<long double>(done) / static_cast<long double>(total);
   const int percent = static_cast<int>(share * 100);
-  std::string text = (percent < 10 ? "  " : percent < 100 ? " " : "") + std::to_string(percent) +
-                     "% " + std::to_string(done) + "/" + std::to_string(total) + " " +
-                     std::string(unit);
+  std::string text = (percent < 10    ? "  "
+                      : percent < 100 ? " "
+                                      : "") +
+                     std::to_string(percent) + "% " + std::to_string(done) + "/" +
+                     std::to_string(total) + " " + std::string(unit);
   if (done > 0 && done <= total) {
     const long double seconds = std::chrono::duration<long double>(elapsed).count();
-    const long double left = seconds * static_cast<long double>(total - done) /
-                             static_cast<long double>(done);
+    const long double left =
+        seconds * static_cast<long double>(total - done) / static_cast<long double>(done);
     text += ", " + Duration(static_cast<std::uint64_t>(left + 0.5L)) + " left";
   }
   const std::size_t room = text.size() + 3 < kWidest ? kWidest - text.size() - 3 : 0;
@@ -101,10 +103,10 @@ void Progress::Run() {
 }
 
 void Progress::Draw() {
-  const std::string line = "\r" +
-                           ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_,
-                                        Clock::now() - start_) +
-                           "\033[K";
+  const std::string line =
+      "\r" +
+      ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_, Clock::now() - start_) +
+      "\033[K";
   std::fputs(line.c_str(), out_);
   std::fflush(out_);
   drawn_ = true;

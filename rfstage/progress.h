@@ -54,7 +54,7 @@ class Progress {
   bool enabled_;
   std::FILE* out_;
   std::chrono::steady_clock::time_point start_;
-  std::mutex mutex_;            // the terminal, and everything below
+  std::mutex mutex_;  // the terminal, and everything below
   std::condition_variable wake_;
   bool ending_ = false;
   bool drawn_ = false;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "rfstage/error_line.h"
@@ -174,8 +174,8 @@ struct Run {
 
 // How the points of a run ended, besides a failed write or a stop signal.
 enum class Ending {
-  kDone,               // the points were computed (all, or up to a stop)
-  kSortOutOfMemory,    // the keys of --sort did not fit in memory
+  kDone,             // the points were computed (all, or up to a stop)
+  kSortOutOfMemory,  // the keys of --sort did not fit in memory
 };
 
 // Whether the sweep stops after this point: a write failed, or a stop signal came.
@@ -193,8 +193,8 @@ bool Pipelined(const Run& run) {
   }
   std::unique_ptr<Pipeline> pipeline;
   try {
-    pipeline = std::make_unique<Pipeline>(run.source, run.options.format, &run.stream,
-                                          cores >= 4 ? 2 : 1);
+    pipeline =
+        std::make_unique<Pipeline>(run.source, run.options.format, &run.stream, cores >= 4 ? 2 : 1);
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }
