@@ -9,7 +9,6 @@ namespace rfstage {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
 constexpr std::size_t kWidest = 79;  // columns of the text, so that it never wraps at 80
 constexpr std::size_t kBar = 20;     // columns of the bar itself, when there is room
@@ -93,6 +92,7 @@ void Progress::End() {
 
 // The clock: the first bar after a second, then a new one every tenth of a second.
 void Progress::Run() {
+  using namespace std::chrono_literals;
   std::unique_lock lock(mutex_);
   Clock::time_point next = start_ + 1s;
   while (!ending_) {
