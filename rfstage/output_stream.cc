@@ -34,8 +34,13 @@ bool OutputStream::Flush() {
 }
 
 void OutputStream::Fail(int error) {
-  reason_ = error != 0 ? std::strerror(error) : "";
-  failed_.store(true, std::memory_order_relaxed);
+  error_ = error;
+  failed_.store(true, std::memory_order_release);
+}
+
+std::string OutputStream::reason() const {
+  if (!failed_.load(std::memory_order_acquire) || error_ == 0) return {};
+  return std::strerror(error_);
 }
 
 bool StdoutWritten() {

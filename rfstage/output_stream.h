@@ -25,7 +25,7 @@ class OutputStream {
   /// Whether a write has failed.
   bool failed() const { return failed_.load(std::memory_order_relaxed); }
   /// Why the first write failed ("No space left on device"), or empty.
-  const std::string& reason() const { return reason_; }
+  std::string reason() const;
   /// Clears `bar` before each write and keeps it off a line a write left open: the rows go
   /// to the terminal the bar is drawn on.
   void ShareTerminalWith(Progress* bar) { bar_ = bar; }
@@ -36,7 +36,7 @@ class OutputStream {
   std::FILE* file_;
   Progress* bar_ = nullptr;
   std::atomic<bool> failed_{false};
-  std::string reason_;
+  int error_ = 0;  // errno of the failure, kept as a number: no memory is taken to fail
 };
 
 /// Flushes stdout after text written through std::cout (--help, --version); false, after an

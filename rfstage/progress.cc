@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <new>
 #include <system_error>
 
 namespace rfstage {
@@ -103,13 +104,17 @@ void Progress::Run() {
 }
 
 void Progress::Draw() {
-  const std::string line =
-      "\r" +
-      ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_, Clock::now() - start_) +
-      "\033[K";
-  std::fputs(line.c_str(), out_);
-  std::fflush(out_);
-  drawn_ = true;
+  try {
+    const std::string line =
+        "\r" +
+        ProgressLine(done_.load(std::memory_order_relaxed), total_, unit_, Clock::now() - start_) +
+        "\033[K";
+    std::fputs(line.c_str(), out_);
+    std::fflush(out_);
+    drawn_ = true;
+  } catch (const std::bad_alloc&) {
+    // no memory for the text: no bar this time
+  }
 }
 
 }  // namespace rfstage
