@@ -260,7 +260,7 @@ TEST(OutputFailure, AStopSignalEndsTheOutputWhole) {
 
 // Signals ignored when rfstage starts (nohup, a shell's trap '') stay ignored.
 TEST(OutputFailure, IgnoredStopSignalsStayIgnored) {
-  const std::vector<std::string> command = Command(Slow("150", "1e9"));
+  const std::vector<std::string> command = Command(Slow("150"));
   std::vector<std::string> argv = {"/bin/sh", "-c",
                                    "trap '' INT TERM HUP QUIT; exec \"$0\" \"$@\""};
   argv.insert(argv.end(), command.begin(), command.end());
