@@ -7,6 +7,8 @@
 
 #include "rfstage/commands.h"
 #include "rfstage/empty_option.h"
+#include "rfstage/error_line.h"
+#include "rfstage/output_stream.h"
 #include "rfstage/progress.h"
 #include "rfstage/standard_streams.h"
 
@@ -18,8 +20,8 @@ constexpr const char* kStatuses =
     "\nExit status: 0 every point computed (a fault of a calculation is a row, not an error);\n"
     "1 a file that cannot be read or written, or gnuplot that cannot run;\n"
     "2 a usage error: an unknown option or quantity, a malformed value or range, n = 0 or\n"
-    "above 10000000, a value beyond the single range, an unknown transistor (no rows are\n"
-    "written).";
+    "above 10000000, a grid of more than 10^12 points, a value beyond the single range, an\n"
+    "unknown transistor (no rows are written).";
 
 constexpr const char* kValues =
     "A VALUES option takes a number (4e8), a range a:b:n of n points with both ends, a range\n"
@@ -56,6 +58,9 @@ std::vector<std::string> OrderGiven(const CLI::App& command) {
   }
   return order;
 }
+
+// The status after --help or --version was printed: a failure when it could not be written.
+int Shown(int status) { return StdoutWritten() ? status : static_cast<int>(Status::kFileError); }
 
 }  // namespace
 
@@ -152,13 +157,13 @@ int Main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "rfstage: %s\n", e.what());
+    ErrorLine(e.what());
     return static_cast<int>(Status::kUsage);
   }
   common.terminal = IsTerminal(stdout);

@@ -6,8 +6,6 @@
 
 namespace rfstage {
 
-void ErrorLine(const std::string& text) { std::fprintf(stderr, "rfstage: %s\n", text.c_str()); }
-
 bool ReadValues(const std::string& option, const std::string& text, Values* values,
                 Numbers numbers) {
   ParsedValues parsed = ParseValues(text, numbers);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rfstage/error_line.h"
 #include "rfstage/sweep.h"
 #include "rfstage/sweep_run.h"
 
@@ -66,9 +67,6 @@ Status RunCatalogue(const CatalogueOptions& options, const CommonOptions& common
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common);
 /// rfstage catalogue hfstage: the 8 records and the parts of the file `parts` (if any).
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common);
-
-/// Prints "rfstage: TEXT" on stderr.
-void ErrorLine(const std::string& text);
 
 /// The values of an option, or false after an error line naming the option; an empty text is
 /// refused ("no value given").

@@ -24,7 +24,7 @@ PartsResult Invalid(std::string error) { return {{}, PartsFault::kInvalid, std::
 // data rather than split into the immediates of an inlined comparison.
 const std::array<std::string, 2> kSections = {"mwstage", "hfstage"};
 
-std::string Quote(std::string_view text) { return "\"" + ShownName(text) + "\""; }
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -65,7 +65,7 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
     return Invalid(path + ":" + std::to_string(error.source().begin.line) + ": " +
-                   ShownName(error.description()));
+                   std::string(error.description()));
   }
   for (const auto& [key, node] : root) {
     if (key.str() != kSections[0] && key.str() != kSections[1]) {
@@ -101,7 +101,7 @@ PartsResult ReadPartsText(std::string_view text, const std::string& path, std::s
       bool known = false;
       for (const FieldRule& field : fields) known = known || field.key == key.str();
       if (!known) {
-        return Invalid(Where(path, value.source()) + "field " + ShownName(key.str()) + " of " +
+        return Invalid(Where(path, value.source()) + "field " + std::string(key.str()) + " of " +
                        Quote(*name) + ": unknown field");
       }
     }

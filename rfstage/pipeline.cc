@@ -1,8 +1,10 @@
 #include "rfstage/pipeline.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -51,7 +53,7 @@ class TextSink : public RowSink {
 struct Pipeline::State {
   const PointSource& source;
   std::unique_ptr<Formatter> formatter;
-  std::FILE* out;
+  OutputStream* out;
   std::size_t stride;
   std::vector<Batch> batches;
   std::vector<std::thread> workers;
@@ -66,8 +68,9 @@ struct Pipeline::State {
   std::uint64_t next_sequence = 0;
   std::uint64_t rows_written = 0;
   int waiting = 0;  // filled batches no worker has taken yet
+  std::atomic<bool> out_of_memory{false};
 
-  State(const PointSource& s, Format format, std::FILE* o, int threads)
+  State(const PointSource& s, Format format, OutputStream* o, int threads)
       : source(s),
         formatter(MakeFormatter(format, s.columns())),
         out(o),
@@ -76,8 +79,25 @@ struct Pipeline::State {
     for (Batch& batch : batches) {
       batch.bytes.reset(new std::byte[stride * kBatchPoints]);  // new aligns for any type
     }
-    for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
-    output = std::thread([this] { Output(); });
+    try {
+      for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
+      output = std::thread([this] { Output(); });
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  // Lets the threads end once every batch handed over is written, and waits for them.
+  void Close() {
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    filled.notify_all();
+    rendered.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    if (output.joinable()) output.join();
   }
 
   Batch* TakeFree() {
@@ -126,16 +146,40 @@ struct Pipeline::State {
       found->state = Batch::State::kRendering;
       if (--waiting > 0) filled.notify_one();
       lock.unlock();
-      found->text.clear();
-      found->rows = 0;
-      TextSink sink(*formatter, found);
-      for (std::size_t i = 0; i < found->count; ++i) {
-        source.Render(found->bytes.get() + i * stride, sink);
-      }
+      RenderBatch(found);
       lock.lock();
       found->state = Batch::State::kRendered;
       rendered.notify_one();
     }
+  }
+
+  // Turns a batch's results into text; without the memory for it, into nothing, and the
+  // output stops.
+  void RenderBatch(Batch* batch) {
+    batch->text.clear();
+    batch->rows = 0;
+    try {
+      TextSink sink(*formatter, batch);
+      for (std::size_t i = 0; i < batch->count; ++i) {
+        source.Render(batch->bytes.get() + i * stride, sink);
+      }
+    } catch (const std::bad_alloc&) {
+      batch->text.clear();
+      batch->rows = 0;
+      out_of_memory.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  // Writes a batch after the head or a separator; nothing once the output stopped.
+  void WriteBatch(const Batch& batch, std::string* joint) {
+    if (batch.rows == 0 || out_of_memory.load(std::memory_order_relaxed)) return;
+    try {
+      *joint = rows_written == 0 ? formatter->Head() : std::string(formatter->Separator());
+    } catch (const std::bad_alloc&) {
+      out_of_memory.store(true, std::memory_order_relaxed);
+      return;
+    }
+    if (out->Write(*joint) && out->Write(batch.text)) rows_written += batch.rows;
   }
 
   // The output: writes the rendered batches in sequence, the head before the first row and
@@ -157,12 +201,7 @@ struct Pipeline::State {
         continue;
       }
       lock.unlock();
-      if (found->rows > 0) {
-        joint = rows_written == 0 ? formatter->Head() : std::string(formatter->Separator());
-        std::fwrite(joint.data(), 1, joint.size(), out);
-        std::fwrite(found->text.data(), 1, found->text.size(), out);
-        rows_written += found->rows;
-      }
+      WriteBatch(*found, &joint);
       lock.lock();
       found->state = Batch::State::kFree;
       ++next;
@@ -171,11 +210,17 @@ struct Pipeline::State {
   }
 };
 
-Pipeline::Pipeline(const PointSource& source, Format format, std::FILE* out, int threads)
+Pipeline::Pipeline(const PointSource& source, Format format, OutputStream* out, int threads)
     : state_(std::make_unique<State>(source, format, out, threads)) {}
 
 Pipeline::~Pipeline() {
-  if (!state_->finished) Finish();
+  if (state_->finished) return;
+  // Left by an exception: the batch being filled may hold a result never computed.
+  if (state_->current != nullptr) {
+    std::lock_guard lock(state_->mutex);
+    state_->current->state = Batch::State::kFree;
+  }
+  state_->Close();
 }
 
 void* Pipeline::Next() {
@@ -188,18 +233,15 @@ void* Pipeline::Next() {
 void Pipeline::Finish() {
   State& s = *state_;
   if (s.current != nullptr) s.Hand();
-  {
-    std::lock_guard lock(s.mutex);
-    s.closing = true;
-  }
-  s.filled.notify_all();
-  s.rendered.notify_all();
-  for (std::thread& worker : s.workers) worker.join();
-  s.output.join();
-  const std::string end = s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail();
-  std::fwrite(end.data(), 1, end.size(), s.out);
-  std::fflush(s.out);
+  s.Close();
   s.finished = true;
+  if (s.out_of_memory.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  s.out->Write(s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail());
+  s.out->Flush();
+}
+
+bool Pipeline::Stopped() const {
+  return state_->out->failed() || state_->out_of_memory.load(std::memory_order_relaxed);
 }
 
 }  // namespace rfstage

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
+#include "rfstage/error_line.h"
+#include "rfstage/output_stream.h"
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
 #include "rfstage/plot_output.h"
 #include "rfstage/progress.h"
+#include "rfstage/sorted_rows.h"
+#include "rfstage/stop_request.h"
 #include "rfstage/sweep.h"
 
 namespace rfstage {
@@ -55,15 +61,6 @@ std::string LogarithmicPlotProblem(const Axis& axis) {
          "linear one";
 }
 
-// Orders rows by one column: numbers by value, texts by their bytes; empty cells always last.
-bool Before(const Cell& a, const Cell& b, bool rising) {
-  const bool a_empty = std::holds_alternative<std::monostate>(a);
-  const bool b_empty = std::holds_alternative<std::monostate>(b);
-  if (a_empty || b_empty) return !a_empty && b_empty;
-  if (rising) return a < b;
-  return b < a;
-}
-
 Mark MarkOf(const std::vector<Column>& columns, const Row& row) {
   Mark mark = Mark::kNone;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -87,11 +84,12 @@ std::optional<float> NumberIn(const Cell& cell) {
 // Hands each row to the writer, the sort buffer and the plot, as the options ask.
 class Fanout : public RowSink {
  public:
-  Fanout(const std::vector<Column>& columns, Writer* writer, std::vector<Row>* buffer, Plot* plot,
-         int x_column, std::vector<int> curves)
+  Fanout(const std::vector<Column>& columns, Writer* writer, SortedRows* sorted, int sort_column,
+         Plot* plot, int x_column, std::vector<int> curves)
       : columns_(columns),
         writer_(writer),
-        buffer_(buffer),
+        sorted_(sorted),
+        sort_column_(sort_column),
         plot_(plot),
         x_column_(x_column),
         curves_(std::move(curves)),
@@ -107,8 +105,8 @@ class Fanout : public RowSink {
         plot_->Add(*x, values_, MarkOf(columns_, row));
       }
     }
-    if (buffer_ != nullptr) {
-      buffer_->push_back(row);
+    if (sorted_ != nullptr) {
+      sorted_->Add(row[static_cast<std::size_t>(sort_column_)]);
     } else if (writer_ != nullptr) {
       writer_->Write(row);
     }
@@ -117,23 +115,13 @@ class Fanout : public RowSink {
  private:
   const std::vector<Column>& columns_;
   Writer* writer_;
-  std::vector<Row>* buffer_;
+  SortedRows* sorted_;
+  int sort_column_;
   Plot* plot_;
   int x_column_;
   std::vector<int> curves_;
   std::vector<std::optional<float>> values_;
 };
-
-void ErrorLine(const std::string& text) { std::fprintf(stderr, "rfstage: %s\n", text.c_str()); }
-
-// The status after the output is flushed: a write that failed is an error line.
-Status Flushed(std::FILE* out) {
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    ErrorLine("cannot write the output");
-    return Status::kFileError;
-  }
-  return Status::kOk;
-}
 
 // Memory for one result, aligned for any type.
 class Result {
@@ -144,6 +132,179 @@ class Result {
  private:
   std::unique_ptr<std::byte[]> bytes_;
 };
+
+std::vector<std::size_t> SizesOf(const PointSource& source) {
+  std::vector<std::size_t> sizes;
+  for (const Axis& axis : source.axes()) sizes.push_back(axis.size);
+  return sizes;
+}
+
+// The plot a sweep feeds, and the columns it takes from the rows.
+struct PlotFeed {
+  std::unique_ptr<Plot> plot;
+  int x_column = -1;
+  std::vector<int> curves;
+};
+
+Status StartPlot(const PointSource& source, const OutputOptions& options, PlotFeed* feed) {
+  const Axis& axis = source.axes()[static_cast<std::size_t>(VaryingAxis(source))];
+  feed->x_column = axis.column;
+  PlotRequest request;
+  request.x_name = source.columns()[static_cast<std::size_t>(feed->x_column)].name;
+  request.x_logarithmic = axis.logarithmic;
+  request.output = options.output;
+  for (const std::string& name : options.plot) {
+    const int column = FindColumn(source.columns(), name);
+    feed->curves.push_back(column);
+    request.curves.push_back(source.columns()[static_cast<std::size_t>(column)].name);
+  }
+  std::string error;
+  feed->plot = Plot::Start(request, &error);
+  if (!feed->plot) {
+    ErrorLine(error);
+    return Status::kFileError;
+  }
+  return Status::kOk;
+}
+
+// Everything one run of a sweep works with.
+struct Run {
+  PointSource& source;
+  const OutputOptions& options;
+  const Grid& grid;
+  OutputStream& stream;
+  Progress& progress;
+  PlotFeed& feed;
+};
+
+// How the points of a run ended, besides a failed write or a stop signal.
+enum class Ending {
+  kDone,             // the points were computed (all, or up to a stop)
+  kSortOutOfMemory,  // the keys of --sort did not fit in memory
+};
+
+// Whether the sweep stops after this point: a write failed, or a stop signal came.
+bool Stopping(const OutputStream& stream) { return stream.failed() || StopRequested(); }
+
+// A long sweep turns its results into rows and text on other threads: writing a row's
+// numbers costs about as much as calculating them. This thread keeps to the calculations.
+// False when the sweep is not one for the pipeline, or no thread could be started.
+bool Pipelined(const Run& run) {
+  constexpr std::uint64_t kPipelineFrom = 10'000;
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (!run.options.write_rows || !run.options.sort.empty() || run.feed.plot ||
+      run.grid.size() < kPipelineFrom || cores < 2) {
+    return false;
+  }
+  std::unique_ptr<Pipeline> pipeline;
+  try {
+    pipeline =
+        std::make_unique<Pipeline>(run.source, run.options.format, &run.stream, cores >= 4 ? 2 : 1);
+  } catch (const std::system_error&) {
+    return false;  // no thread to spare: this one writes the rows
+  }
+  std::vector<std::size_t> index(run.source.axes().size(), 0);
+  do {
+    run.source.Compute(index, pipeline->Next());
+    run.progress.Step();
+  } while (!pipeline->Stopped() && !StopRequested() && run.grid.Next(&index));
+  pipeline->Finish();
+  return true;
+}
+
+// Keeps the rows of one point.
+class PointRows : public RowSink {
+ public:
+  void Take(const Row& row) override { rows.push_back(row); }
+  std::vector<Row> rows;
+};
+
+// Writes the rows in the sorted order, computing each point again for its rows.
+void WriteSorted(const Run& run, SortedRows* sorted, Writer* writer) {
+  sorted->Sort();
+  run.progress.Restart(sorted->size(), "rows");
+  const Result result(run.source.ResultSize());
+  std::vector<std::size_t> index;
+  PointRows cache;
+  bool cached = false;
+  std::uint64_t point = 0;
+  for (std::size_t i = 0; i < sorted->size() && !Stopping(run.stream); ++i) {
+    const RowPlace place = sorted->at(i);
+    if (!cached || place.point != point) {
+      run.grid.IndexOf(place.point, &index);
+      run.source.Compute(index, result.get());
+      cache.rows.clear();
+      run.source.Render(result.get(), cache);
+      cached = true;
+      point = place.point;
+    }
+    if (place.row < cache.rows.size()) writer->Write(cache.rows[place.row]);
+    run.progress.Step();
+  }
+}
+
+// Computes the points in this thread, the rows to the writer, the plot, or the sort's keys.
+void ComputeInOrder(const Run& run, Writer* writer, SortedRows* sorted, int sort_column) {
+  Fanout fanout(run.source.columns(), writer, sorted, sort_column, run.feed.plot.get(),
+                run.feed.x_column, run.feed.curves);
+  const Result result(run.source.ResultSize());
+  std::vector<std::size_t> index(run.source.axes().size(), 0);
+  std::uint64_t point = 0;
+  do {
+    if (sorted != nullptr) sorted->StartPoint(point++);
+    run.source.Compute(index, result.get());
+    run.source.Render(result.get(), fanout);
+    run.progress.Step();
+  } while (!Stopping(run.stream) && run.grid.Next(&index));
+}
+
+// The sweep in this thread; with --sort the rows are written after the last point (none
+// when a stop signal came before).
+Ending InOrder(const Run& run) {
+  std::unique_ptr<Writer> writer;
+  if (run.options.write_rows) {
+    writer = MakeWriter(run.options.format, run.source.columns(), &run.stream);
+  }
+  std::optional<SortedRows> sorted;
+  const SortKey key = SortKeyOf(run.source, run.options.sort);
+  if (!run.options.sort.empty() && writer) {
+    sorted.emplace(run.source.columns()[static_cast<std::size_t>(key.column)].kind, key.rising);
+  }
+  try {
+    ComputeInOrder(run, writer.get(), sorted ? &*sorted : nullptr, key.column);
+  } catch (const std::bad_alloc&) {
+    if (!sorted) throw;
+    return Ending::kSortOutOfMemory;
+  }
+  if (sorted && !StopRequested()) WriteSorted(run, &*sorted, writer.get());
+  if (writer) writer->Finish();
+  return Ending::kDone;
+}
+
+// The end of a run: the output flushed; then the death by a stop signal, or the error line
+// of a failed write or plot, or the status.
+Status Ended(OutputStream& stream, std::FILE* out, Plot* plot, Ending ending) {
+  if (ending == Ending::kSortOutOfMemory) {
+    ErrorLine("out of memory: --sort keeps " + std::to_string(kSortBytesPerRow) +
+              " bytes for each row (and the text of a text quantity)");
+    return Status::kFileError;
+  }
+  stream.Flush();
+  if (const int signal = StopSignal()) DieBySignal(signal);
+  if (stream.failed()) {
+    ErrorLine("cannot write the output" +
+              (stream.reason().empty() ? std::string() : ": " + stream.reason()));
+    return Status::kFileError;
+  }
+  std::string error;
+  if (plot != nullptr && !plot->Finish(out, &error)) {
+    // A plot that could not be written to `out` said so: no second line for the same.
+    std::fflush(out);
+    ErrorLine(error);
+    return Status::kFileError;
+  }
+  return Status::kOk;
+}
 
 }  // namespace
 
@@ -194,84 +355,22 @@ std::string CheckOutput(const PointSource& source, const OutputOptions& options)
 }
 
 Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* out) {
-  std::vector<std::size_t> sizes;
-  for (const Axis& axis : source.axes()) sizes.push_back(axis.size);
-  const Grid grid(sizes);
-
-  std::unique_ptr<Plot> plot;
-  int x_column = -1;
-  std::vector<int> curves;
+  CatchStopSignals();
+  const Grid grid(SizesOf(source));
+  PlotFeed feed;
   if (!options.plot.empty()) {
-    const Axis& axis = source.axes()[static_cast<std::size_t>(VaryingAxis(source))];
-    x_column = axis.column;
-    PlotRequest request;
-    request.x_name = source.columns()[static_cast<std::size_t>(x_column)].name;
-    request.x_logarithmic = axis.logarithmic;
-    request.output = options.output;
-    for (const std::string& name : options.plot) {
-      const int column = FindColumn(source.columns(), name);
-      curves.push_back(column);
-      request.curves.push_back(source.columns()[static_cast<std::size_t>(column)].name);
-    }
-    std::string error;
-    plot = Plot::Start(request, &error);
-    if (!plot) {
-      ErrorLine(error);
-      return Status::kFileError;
-    }
+    const Status started = StartPlot(source, options, &feed);
+    if (started != Status::kOk) return started;
   }
-
-  const bool sorting = !options.sort.empty();
-  // A long sweep turns its results into rows and text on other threads: writing a row's
-  // numbers costs about as much as calculating them. This thread keeps to the calculations.
-  constexpr std::uint64_t kPipelineFrom = 10'000;
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (options.write_rows && !sorting && !plot && grid.size() >= kPipelineFrom && cores >= 2) {
-    Pipeline pipeline(source, options.format, out, cores >= 4 ? 2 : 1);
-    Progress progress(grid.size(), options.progress);
-    std::vector<std::size_t> index(sizes.size(), 0);
-    do {
-      source.Compute(index, pipeline.Next());
-      progress.Step();
-    } while (grid.Next(&index));
-    pipeline.Finish();
-    return Flushed(out);
-  }
-
-  std::unique_ptr<Writer> writer;
-  if (options.write_rows) writer = MakeWriter(options.format, source.columns(), out);
-  std::vector<Row> buffer;
-  Fanout fanout(source.columns(), writer.get(), sorting ? &buffer : nullptr, plot.get(), x_column,
-                curves);
+  OutputStream stream(out);
+  Ending ending = Ending::kDone;
   {
     Progress progress(grid.size(), options.progress);
-    const Result result(source.ResultSize());
-    std::vector<std::size_t> index(sizes.size(), 0);
-    do {
-      source.Compute(index, result.get());
-      source.Render(result.get(), fanout);
-      progress.Step();
-    } while (grid.Next(&index));
-  }
-  if (sorting && writer) {
-    const SortKey key = SortKeyOf(source, options.sort);
-    const auto column = static_cast<std::size_t>(key.column);
-    std::stable_sort(buffer.begin(), buffer.end(), [&](const Row& a, const Row& b) {
-      return Before(a[column], b[column], key.rising);
-    });
-    for (const Row& row : buffer) writer->Write(row);
-  }
-  if (writer) writer->Finish();
-  if (plot) {
-    std::string error;
-    if (!plot->Finish(out, &error)) {
-      // A plot that could not be written to `out` said so: no second line for the same.
-      std::fflush(out);
-      ErrorLine(error);
-      return Status::kFileError;
-    }
-  }
-  return Flushed(out);
+    if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
+    const Run run{source, options, grid, stream, progress, feed};
+    if (!Pipelined(run)) ending = InOrder(run);
+  }  // the bar is cleared before anything more is said
+  return Ended(stream, out, feed.plot.get(), ending);
 }
 
 void EmitPoint(PointSource& source, const std::vector<std::size_t>& index, RowSink& sink) {

@@ -75,7 +75,8 @@ struct OutputOptions {
 std::string CheckOutput(const PointSource& source, const OutputOptions& options);
 
 /// Runs every point and writes the rows to `out`; CheckOutput must have passed. Returns the
-/// exit status; an error line goes to stderr.
+/// exit status; an error line goes to stderr. Stops at the first write that fails; on a stop
+/// signal ends the output at a row's end, flushes it and dies by the signal (StopRequest).
 Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* out);
 
 }  // namespace rfstage
