@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "console/text.h"
 #include "mwmult/errors.h"
 #include "mwmult/parameter_reader.h"
 #include "mwmult/run_state.h"
@@ -18,16 +19,6 @@ namespace mwmult {
 namespace {
 
 constexpr std::size_t kLongestParameterFile = std::size_t{64} << 20;
-
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 /// The outcome of the look-up: the name found, or why the folder could not be looked in.
 struct Lookup {
@@ -53,7 +44,7 @@ Lookup FindIn(const char* folder) {
   }
   Lookup found;
   while (const dirent* entry = readdir(entries)) {
-    if (SameIgnoringCase(entry->d_name, kParameterFileName)) {
+    if (kit::SameIgnoringCase(entry->d_name, kParameterFileName)) {
       found.name = entry->d_name;
       break;
     }
