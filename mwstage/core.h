@@ -165,9 +165,6 @@ struct SearchOutcome {
   std::array<SearchRow, kCatalogueSize> row_list{};  ///< the listed rows, in catalogue order ...
   int row_count = 0;                                 ///< ... this many of them
   int last_loaded = 0;  ///< the record the walk left in the parameter set (18, or the fault's)
-  kit::Single FR;       ///< FR of the last record tested (as the run's stage results keep it)
-  kit::Single KP;       ///< KP, the gain estimate K1·(F2/F)², of the last record tested
-  kit::Single QB;       ///< QB of the last record tested
   std::optional<Fault> fault;  ///< a fault (steps SR02 to SR04) at record last_loaded
 
   /// The listed rows.
