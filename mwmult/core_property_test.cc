@@ -18,7 +18,16 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace mwmult;
+using mwmult::Complete;
+using mwmult::DialogueField;
+using mwmult::MathErrorText;
+using mwmult::ModeResults;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Prepare;
+using mwmult::RealField;
+using mwmult::RefusalText;
+using mwmult::Status;
 using kit::operator""_cp866;
 
 namespace {

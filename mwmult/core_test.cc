@@ -12,7 +12,24 @@
 
 #include "mwmult/number_fields.h"
 
-using namespace mwmult;
+using mwmult::Calculate;
+using mwmult::Complete;
+using mwmult::DialogueField;
+using mwmult::Fault;
+using mwmult::KitFault;
+using mwmult::kPi;
+using mwmult::MathErrorText;
+using mwmult::MathFault;
+using mwmult::ModeResults;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Prepare;
+using mwmult::RealField;
+using mwmult::Refusal;
+using mwmult::RefusalText;
+using mwmult::Status;
+using mwmult::Step;
+using mwmult::StepName;
 
 namespace {
 

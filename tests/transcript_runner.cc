@@ -36,7 +36,9 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using kit::Cp866ToUtf8;
+using kit::TerminalIsUtf8;
+using kit::Utf8ToCp866;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "console/encoding.h"
 
-using namespace kit;
+using kit::ToTerminal;
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using kit::TerminalIsUtf8;
+using kit::operator""_cp866;
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using kit::Cp866ToUtf8;
 
 namespace {
 

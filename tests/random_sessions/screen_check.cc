@@ -8,7 +8,14 @@
 #include "console/encoding.h"
 #include "console/text.h"
 
-using namespace kit;
+using kit::AsciiLowered;
+using kit::Cp866ToUtf8;
+using kit::DecodeUtf8;
+using kit::FromTerminal;
+using kit::Split;
+using kit::TerminalIsUtf8;
+using kit::Utf8ToCp866;
+using kit::operator""_cp866;
 
 namespace {
 

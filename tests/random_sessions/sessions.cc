@@ -6,7 +6,7 @@
 #include "tests/random_sessions/typed_text.h"
 #include "tests/support/program_run.h"
 
-using namespace kit;
+using kit::operator""_cp866;
 
 namespace {
 
