@@ -36,6 +36,13 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
+using test_support::InputFrom;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
 using kit::Cp866ToUtf8;
 using kit::TerminalIsUtf8;
 using kit::Utf8ToCp866;

@@ -6,6 +6,9 @@
 
 #include "console/encoding.h"
 
+using test_support::Escaped;
+using test_support::RunResult;
+
 using kit::ToTerminal;
 
 namespace {

@@ -8,6 +8,9 @@
 #include "console/encoding.h"
 #include "console/text.h"
 
+using test_support::Escaped;
+using test_support::RunResult;
+
 using kit::AsciiLowered;
 using kit::Cp866ToUtf8;
 using kit::DecodeUtf8;

@@ -7,6 +7,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
+using test_support::RunResult;
+
 using kit::ToTerminal;
 using kit::operator""_cp866;
 

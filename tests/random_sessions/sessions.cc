@@ -6,6 +6,8 @@
 #include "tests/random_sessions/typed_text.h"
 #include "tests/support/program_run.h"
 
+using test_support::Escaped;
+
 using kit::operator""_cp866;
 
 namespace {

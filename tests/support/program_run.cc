@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+namespace test_support {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -353,3 +355,5 @@ std::string Escaped(std::string_view bytes) {
   }
   return text;
 }
+
+}  // namespace test_support

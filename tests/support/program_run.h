@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace test_support {
+
 /// Where the program's stdout goes.
 enum class OutputTo {
   Capture,              ///< collected for the result
@@ -77,5 +79,7 @@ RunResult RunProgram(const RunRequest& request);
 
 /// The bytes shown readably: printable ASCII as it is, everything else as \xNN (\n as \n).
 std::string Escaped(std::string_view bytes);
+
+}  // namespace test_support
 
 #endif  // TESTS_SUPPORT_PROGRAM_RUN_H_

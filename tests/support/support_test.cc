@@ -13,6 +13,8 @@
 #include "tests/support/pty_session.h"
 #include "tests/support/scratch_directory.h"
 
+namespace test_support {
+
 namespace {
 
 TEST(RunProgram, PassesTheArgumentsAsSeparateWords) {
@@ -110,3 +112,5 @@ TEST(PtySession, RunsTheProgramOnATerminalInItsStartingMode) {
 }
 
 }  // namespace
+
+}  // namespace test_support
