@@ -54,6 +54,20 @@ TEST(RunProgram, GivesTheInputFromAFileOrAPipe) {
   }
 }
 
+TEST(RunProgram, GivesAPipeThatIsNonBlockingOrWhoseInputComesLate) {
+  // cat on a non-blocking pipe that is still empty gives up at once; on a blocking one it
+  // waits for the late input.
+  for (const bool nonblocking : {false, true}) {
+    RunRequest request = RequestFor("/bin/cat", "", "late\n");
+    request.input_from = InputFrom::Pipe;
+    request.nonblocking_input = nonblocking;
+    request.input_delay = std::chrono::milliseconds(300);
+    const RunResult run = RunProgram(request);
+    EXPECT_EQ(run.status, nonblocking ? 1 : 0) << run.err;
+    EXPECT_EQ(run.out, nonblocking ? "" : "late\n");
+  }
+}
+
 TEST(RunProgram, AddsAndReplacesEnvironmentEntries) {
   const ScratchDirectory dir;
   RunRequest request = RequestFor("/usr/bin/env", dir.path());
