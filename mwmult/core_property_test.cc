@@ -2,6 +2,9 @@
 // (run as a process on a parameter file that holds the same singles) prints what the core's
 // outcome shows through the report's number fields: the report lines, the amplitude
 // question with its IN, the stop messages, the refusals and the mathematical errors.
+// The core and the program share their formulas, so this tests the printing of the values and
+// the agreement of the two, not the formulas: a changed formula changes both alike. The
+// formulas are tested by core_test.cc, to the last bit of the worked examples.
 #include <gtest/gtest.h>
 
 #include <cmath>
