@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/formula.h"
+#include "console/step_fault.h"
 #include "mwstage/catalogue.h"
 #include "mwstage/stage_results.h"
 #include "mwstage/transistor.h"
@@ -94,19 +95,11 @@ enum class FaultPlace : std::uint8_t {
 };
 
 /// A step code such as "CB08": two letters of the calculation and the step's number.
-struct StepCode {
-  std::array<char, 4> code{};  ///< the four characters
-  /// The code as text.
-  constexpr std::string_view view() const { return {code.data(), code.size()}; }
-};
+using StepCode = kit::StepCode;
 
-/// An arithmetic fault of a calculation or of the search.
-struct Fault {
-  kit::ErrorNumber number = kit::ErrorNumber::DivisionByZero;  ///< what went wrong
-  StepCode step;                                               ///< the step where it happened
-  FaultPlace place = FaultPlace::Calculation;                  ///< where it belongs on the screen
-  ReportLine line = ReportLine::OutputPower;  ///< the report line, when place is Report
-};
+/// An arithmetic fault of a calculation or of the search: its error number, its step, where
+/// it belongs on the screen and the report line, when place is Report.
+using Fault = kit::StepFault<FaultPlace, ReportLine>;
 
 /// The outcome of one stage calculation.
 struct StageOutcome {

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "console/formula.h"
+#include "console/step_fault.h"
 #include "mwstage/stage_steps.h"
 
 namespace mwstage {
@@ -10,13 +11,7 @@ namespace {
 
 using kit::Abs;
 
-/// A report value: the line that shows it, its step code and its formula.
-struct ComputedValue {
-  ReportLine line;                           ///< the report line
-  StepCode code;                             ///< its step code, RPnn
-  float ReportValues::*value;                ///< where the value goes
-  long double (*formula)(const StageWork&);  ///< the expression shown
-};
+using ComputedValue = kit::ComputedValue<ReportLine, ReportValues, StageWork>;
 
 // In the order the report prints them.
 // clang-format off
@@ -39,15 +34,8 @@ constexpr ComputedValue kComputedValues[] = {
 }  // namespace
 
 std::optional<Fault> ReportCalculation(StageWork& w) {
-  for (const ComputedValue& computed : kComputedValues) {
-    kit::AtStep(computed.code.view());
-    try {
-      w.out.report.*computed.value = kit::Shown(computed.formula(w));
-    } catch (const kit::ArithmeticFault& fault) {
-      return Fault{fault.number, computed.code, FaultPlace::Report, computed.line};
-    }
-  }
-  return std::nullopt;
+  return kit::ComputeReportValues<FaultPlace>(std::span<const ComputedValue>(kComputedValues), w,
+                                              &w.out.report);
 }
 
 }  // namespace mwstage

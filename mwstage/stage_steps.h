@@ -12,6 +12,8 @@
 
 namespace mwstage {
 
+using kit::Code;
+
 /// One calculation in progress: its inputs and the outcome it fills.
 struct StageWork {
   /// Starts the outcome from the inputs: the parameter set and PI as the run holds them.
@@ -32,9 +34,6 @@ struct StageWork {
 
 /// The step code of a place named by kit::AtStep() (its first four characters).
 StepCode CodeOfStep(std::string_view place);
-
-/// A step code from its four characters, such as Code("CB01").
-constexpr StepCode Code(const char (&code)[5]) { return {{code[0], code[1], code[2], code[3]}}; }
 
 /// One step of a calculation: its code and the formulas it stores, with their warnings.
 struct Step {
