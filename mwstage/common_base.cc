@@ -5,6 +5,7 @@
 
 namespace mwstage {
 
+using kit::Code;
 using kit::Shown;
 using kit::Sqrt;
 using kit::Square;

@@ -5,6 +5,7 @@
 
 namespace mwstage {
 
+using kit::Code;
 using kit::Square;
 
 namespace {

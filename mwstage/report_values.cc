@@ -10,6 +10,7 @@ namespace mwstage {
 namespace {
 
 using kit::Abs;
+using kit::Code;
 
 using ComputedValue = kit::ComputedValue<ReportLine, ReportValues, StageWork>;
 

@@ -12,8 +12,6 @@
 
 namespace mwstage {
 
-using kit::Code;
-
 /// One calculation in progress: its inputs and the outcome it fills.
 struct StageWork {
   /// Starts the outcome from the inputs: the parameter set and PI as the run holds them.
