@@ -26,6 +26,15 @@
 namespace rfstage {
 namespace {
 
+using test_support::BrokenPipeSignal;
+using test_support::Escaped;
+using test_support::OutputTo;
+using test_support::PtySession;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+
 using testing::Ran;
 using testing::RunProcess;
 using namespace std::chrono_literals;
