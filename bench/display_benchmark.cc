@@ -7,7 +7,11 @@
 
 #include "console/number_display.h"
 
-using namespace kit;
+using kit::AppendPictureDisplay;
+using kit::DisplayBuffer;
+using kit::HighFrequencyDisplay;
+using kit::MicrowaveDisplay;
+using kit::PictureDisplay;
 
 namespace {
 

@@ -5,7 +5,10 @@
 
 #include "mwmult/core.h"
 
-using namespace mwmult;
+using mwmult::Calculate;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Status;
 
 namespace {
 

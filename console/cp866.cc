@@ -1,5 +1,7 @@
 #include "console/cp866.h"
 
+#include "console/text.h"
+
 namespace kit {
 
 bool Utf8ToCp866(std::string_view utf8, std::string* cp866) {
@@ -11,23 +13,6 @@ bool Utf8ToCp866(std::string_view utf8, std::string* cp866) {
   }
   return true;
 }
-
-namespace {
-
-void AppendUtf8(char32_t code, std::string* out) {
-  if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-}  // namespace
 
 std::string Cp866ToUtf8(std::string_view cp866) {
   std::string out;

@@ -20,6 +20,8 @@
 namespace kit {
 namespace {
 
+using test_support::ScratchDirectory;
+
 /// A name to read and what reading it must give.
 struct Case {
   const char* what;                                           ///< shown on a failure

@@ -2,7 +2,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace kit {
@@ -100,8 +99,10 @@ namespace {
 /// The last results of a function of one argument, with the arguments they were computed for:
 /// a calculation takes the sine and the cosine of the same angle many times, and the long
 /// double argument reduction costs more than the rest of such a formula. A result is reused
-/// only for the same argument, bit for bit (so +0 and -0 are different arguments), which makes
-/// it the very value the function gives.
+/// only for the same argument: equal as a value and of the same sign (so +0 and -0 are
+/// different arguments), which makes it the very value the function gives. The arguments are
+/// compared as values, not as bytes, so the memory holds in every long double format (x87's
+/// 80 bits in 16 bytes of storage, or a 128-bit one).
 class LastResults {
  public:
   /// f(x), computed only when x is not one of the last arguments. A non-finite argument is
@@ -110,7 +111,7 @@ class LastResults {
   long double Of(long double x, Function f) {
     if (!std::isfinite(x)) return f(x);
     for (const Entry& entry : entries_) {
-      if (entry.known && SameBits(entry.argument, x)) return entry.result;
+      if (entry.known && SameArgument(entry.argument, x)) return entry.result;
     }
     Entry& entry = entries_[next_];
     next_ = (next_ + 1) % kEntries;
@@ -125,9 +126,9 @@ class LastResults {
     long double argument = 0.0L;
     long double result = 0.0L;
   };
-  static bool SameBits(long double a, long double b) {
-    // The 80-bit value: the 10 bytes of the significand and the sign and exponent.
-    return std::memcmp(&a, &b, 10) == 0;
+  /// Equal finite values of the same sign; a quiet comparison, so it raises no flag.
+  static bool SameArgument(long double a, long double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
   }
   Entry entries_[kEntries];
   int next_ = 0;

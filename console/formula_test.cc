@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -122,10 +121,40 @@ TEST(Trigonometry, RepeatedArgumentsGiveTheLibraryValueBitForBit) {
   for (const long double x : arguments) {
     const long double sine = Sin(x), cosine = Cos(x);
     const long double library_sine = std::sin(x), library_cosine = std::cos(x);
-    EXPECT_EQ(std::memcmp(&sine, &library_sine, 10), 0) << static_cast<double>(x);
-    EXPECT_EQ(std::memcmp(&cosine, &library_cosine, 10), 0) << static_cast<double>(x);
+    EXPECT_EQ(sine, library_sine) << static_cast<double>(x);
+    EXPECT_EQ(cosine, library_cosine) << static_cast<double>(x);
     EXPECT_EQ(std::signbit(sine), std::signbit(library_sine)) << static_cast<double>(x);
   }
+}
+
+TEST(Trigonometry, ArgumentsThatShareBytesButNotTheirValueAreNotMixedUp) {
+  // Pairs of different arguments taken one after the other, each pair alike in part of its
+  // bytes: 1 and 2 differ only in the exponent (in a 128-bit long double their first 10
+  // bytes are the same), a value and its neighbour only in the last bit of the significand,
+  // +0 and -0 only in the sign. Each call must give the library's value for its own argument.
+  const long double one_up = std::nextafter(1.0L, 2.0L);
+  const long double pairs[][2] = {{1.0L, 2.0L},  {2.0L, 4.0L},  {0.5L, 8.0L}, {1.0L, one_up},
+                                  {-1.0L, 1.0L}, {0.0L, -0.0L}, {3.0L, 3.0L}};
+  for (const auto& pair : pairs) {
+    for (const long double x : pair) {
+      const long double sine = Sin(x), cosine = Cos(x);
+      EXPECT_EQ(sine, std::sin(x))
+          << static_cast<double>(pair[0]) << " then " << static_cast<double>(x);
+      EXPECT_EQ(cosine, std::cos(x))
+          << static_cast<double>(pair[0]) << " then " << static_cast<double>(x);
+      EXPECT_EQ(std::signbit(sine), std::signbit(std::sin(x))) << static_cast<double>(x);
+    }
+  }
+}
+
+TEST(Trigonometry, ANotANumberAngleIsNeverTakenFromTheMemory) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isnan(Sin(nan)));
+    EXPECT_TRUE(std::isnan(Cos(nan)));
+    EXPECT_EQ(Sin(0.5L), std::sin(0.5L)) << "after a NaN, call " << i;
+  }
+  ClearFaults();
 }
 
 TEST(Trigonometry, AnInfiniteAngleFaultsEveryTime) {

@@ -8,7 +8,11 @@
 #include "mwmult/amplitude_dialogue.h"
 #include "mwmult/real_syntax.h"
 
-using namespace mwmult;
+using mwmult::AmplitudeEntry;
+using mwmult::AmplitudeLine;
+using mwmult::ParseReal;
+using mwmult::ReadAmplitudeEntry;
+using mwmult::ValueVerdict;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,11 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/oracles.h"
 
+using kit::NumberEntry;
+using kit::NumberVerdict;
+using kit::ReadHighFrequencyNumber;
+using kit::ReadMicrowaveNumber;
+
 bool OnlyOf(std::string_view text, std::string_view allowed) {
   return text.find_first_not_of(allowed) == std::string_view::npos;
 }

@@ -12,17 +12,15 @@ bool OnlyOf(std::string_view text, std::string_view allowed);
 
 #include "console/entry.h"
 
-using namespace kit;
-
 /// What the numeric entry reads from a display (a leading "%" dropped).
-NumberEntry ReadBack(const std::string& display, bool high_frequency);
+kit::NumberEntry ReadBack(const std::string& display, bool high_frequency);
 
 /// What the microwave entry reads from the decimal text of a rounded value: the value the
 /// display stands for (Overflow when rounding took it past the largest single).
-NumberEntry Rounded(const std::string& decimal);
+kit::NumberEntry Rounded(const std::string& decimal);
 
 /// Whether two readings agree (+0 and -0 count as one number).
-bool SameReading(const NumberEntry& a, const NumberEntry& b);
+bool SameReading(const kit::NumberEntry& a, const kit::NumberEntry& b);
 
 /// A pattern and its value for messages: "0x3F800000 (1)".
 std::string PatternText(std::uint32_t bits);

@@ -7,7 +7,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/oracles.h"
 
-using namespace kit;
+using kit::EditLine;
+using kit::LineEditing;
 
 namespace {
 

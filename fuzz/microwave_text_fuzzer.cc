@@ -6,7 +6,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/oracles.h"
 
-using namespace kit;
+using kit::ReadMicrowaveText;
+using kit::TextEntry;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

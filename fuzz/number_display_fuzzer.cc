@@ -12,7 +12,11 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
-using namespace kit;
+using kit::HighFrequencyDisplay;
+using kit::MicrowaveDisplay;
+using kit::NumberEntry;
+using kit::NumberVerdict;
+using kit::PictureDisplay;
 
 namespace {
 

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+using kit::LineEditing;
+using kit::NumberEntry;
+using kit::NumberVerdict;
+using kit::TextEntry;
+
 namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }

@@ -11,27 +11,26 @@
 #include "console/entry.h"
 #include "console/keyboard.h"
 
-using namespace kit;
-
 /// The numeric entry of the microwave profile.
-NumberEntry ExpectedMicrowaveNumber(std::string_view line);
+kit::NumberEntry ExpectedMicrowaveNumber(std::string_view line);
 
 /// The numeric entry of the HF profile.
-NumberEntry ExpectedHighFrequencyNumber(std::string_view line);
+kit::NumberEntry ExpectedHighFrequencyNumber(std::string_view line);
 
 /// The text entry of the microwave profile.
-TextEntry ExpectedMicrowaveText(std::string_view line);
+kit::TextEntry ExpectedMicrowaveText(std::string_view line);
 
 /// The text entry of the HF profile.
-TextEntry ExpectedHighFrequencyText(std::string_view line);
+kit::TextEntry ExpectedHighFrequencyText(std::string_view line);
 
 /// The line that the keys in `bytes` leave under `editing`.
-std::string ExpectedEditedLine(std::string_view bytes, LineEditing editing, std::size_t max_chars);
+std::string ExpectedEditedLine(std::string_view bytes, kit::LineEditing editing,
+                               std::size_t max_chars);
 
 /// Whether two entry results are the same (verdict, and the value's bits when accepted).
-bool SameEntry(const NumberEntry& a, const NumberEntry& b);
+bool SameEntry(const kit::NumberEntry& a, const kit::NumberEntry& b);
 
 /// "Accepted 0x3F800000 (1)" for messages.
-std::string Describe(const NumberEntry& entry);
+std::string Describe(const kit::NumberEntry& entry);
 
 #endif  // FUZZ_ORACLES_H_

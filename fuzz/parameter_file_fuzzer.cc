@@ -8,7 +8,11 @@
 #include "fuzz/fuzz_check.h"
 #include "mwmult/parameter_reader.h"
 
-using namespace mwmult;
+using mwmult::FileFault;
+using mwmult::kParameterNames;
+using mwmult::ParameterName;
+using mwmult::ParameterSet;
+using mwmult::ReadParameterGroup;
 
 namespace {
 

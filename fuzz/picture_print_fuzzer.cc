@@ -17,7 +17,8 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
-using namespace kit;
+using kit::NumberEntry;
+using kit::PictureDisplay;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "hfstage/core.h"
 
 #include "console/formula.h"
+#include "console/step_fault.h"
 
 namespace hfstage {
 
@@ -33,12 +34,12 @@ struct Step {
 
 /// A step that stores a result.
 constexpr Step Formula(const char (&code)[5], void (*formula)(Quantities&)) {
-  return {{code[0], code[1], code[2], code[3]}, formula, LimitCheck::None, nullptr};
+  return {kit::Code(code), formula, LimitCheck::None, nullptr};
 }
 
 /// A step that makes limit check `check`.
 constexpr Step Check(const char (&code)[5], LimitCheck check, bool (*fails)(const Quantities&)) {
-  return {{code[0], code[1], code[2], code[3]}, nullptr, check, fails};
+  return {kit::Code(code), nullptr, check, fails};
 }
 
 // The steps in order. Checks 2 to 6 fail on equality; check 1 passes on it.
@@ -115,18 +116,12 @@ Quantities Gather(const StageInputs& inputs, const StageResults& results) {
   return q;
 }
 
-/// A report value and the line that shows it.
-struct ComputedValue {
-  ReportLine line;                            ///< the report line
-  StepCode code;                              ///< its step code, RPnn
-  float ReportValues::*value;                 ///< where the value goes
-  long double (*formula)(const Quantities&);  ///< the expression shown
-};
+using ComputedValue = kit::ComputedValue<ReportLine, ReportValues, Quantities>;
 
 /// A report value computed while printing.
 constexpr ComputedValue Computed(ReportLine line, const char (&code)[5], float ReportValues::*value,
                                  long double (*formula)(const Quantities&)) {
-  return {line, {code[0], code[1], code[2], code[3]}, value, formula};
+  return {line, kit::Code(code), value, formula};
 }
 
 // In the order the report prints them.
@@ -178,14 +173,9 @@ StepsOutcome Run(Quantities& q, int first, int last) {
 /// The report values over q; a fault stops at its line.
 ReportValues Report(const Quantities& q, std::optional<Fault>* fault) {
   ReportValues values;
-  for (const ComputedValue& computed : kComputedValues) {
-    kit::AtStep(computed.code.view());
-    try {
-      values.*computed.value = kit::Shown(computed.formula(q));
-    } catch (const kit::ArithmeticFault& caught) {
-      *fault = Fault{caught.number, computed.code, FaultPlace::Report, computed.line};
-      return values;
-    }
+  if (auto found = kit::ComputeReportValues<FaultPlace>(
+          std::span<const ComputedValue>(kComputedValues), q, &values)) {
+    *fault = found;
   }
   return values;
 }

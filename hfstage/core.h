@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/formula.h"
+#include "console/step_fault.h"
 #include "hfstage/catalogue.h"
 #include "hfstage/stage_results.h"
 #include "hfstage/transistor.h"
@@ -98,11 +99,7 @@ struct ReportValues {
 };
 
 /// A step code such as "ST22" or "RP07": two letters and the number of the step or line.
-struct StepCode {
-  std::array<char, 4> code{};  ///< the four characters
-  /// The code as text.
-  constexpr std::string_view view() const { return {code.data(), code.size()}; }
-};
+using StepCode = kit::StepCode;
 
 /// Where an arithmetic fault happened.
 enum class FaultPlace : std::uint8_t {
@@ -110,13 +107,10 @@ enum class FaultPlace : std::uint8_t {
   Report,       ///< at report line `Fault::line`, before its label is printed
 };
 
-/// An arithmetic fault of the calculation or of a report value.
-struct Fault {
-  kit::ErrorNumber number = kit::ErrorNumber::DivisionByZero;  ///< what went wrong
-  StepCode step;                               ///< ST01 ... ST37, or RPnn of the report line
-  FaultPlace place = FaultPlace::Calculation;  ///< calculation step or report line
-  ReportLine line = ReportLine::OutputPower;   ///< the report line, when place is Report
-};
+/// An arithmetic fault of the calculation or of a report value: its error number, its step
+/// (ST01 ... ST37, or RPnn of the report line), the calculation step or report line, and the
+/// report line, when place is Report.
+using Fault = kit::StepFault<FaultPlace, ReportLine>;
 
 /// The outcome of one stage calculation.
 struct StageOutcome {

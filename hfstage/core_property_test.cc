@@ -3,6 +3,10 @@
 // the same typed lines (run as a process), calculation after calculation in one session; and
 // a fault of a report value appears at its place on the screen. With HFSTAGE_AGAINST set to
 // an earlier build of hfstage, the same sessions are also compared with it byte for byte.
+// The core and the program share their formulas, so this tests the printing of the values and
+// the agreement of the two, not the formulas: a changed formula changes both alike (only the
+// comparison with an earlier build would see it). The formulas are tested by
+// calculation_test.cc and report_values_test.cc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +27,12 @@
 #include "hfstage/core.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
+
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
 
 namespace hfstage {
 namespace {

@@ -15,7 +15,15 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::ChooseOption;
+using kit::EmptyLine;
+using kit::Ending;
+using kit::InputNumber;
+using kit::kHighFrequencyMenu;
+using kit::Line;
+using kit::PrintText;
+using kit::Single;
+using kit::operator""_cp866;
 
 namespace {
 

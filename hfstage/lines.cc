@@ -4,7 +4,7 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::InputNumber;
 
 void Pause() { static_cast<void>(InputNumber()); }
 

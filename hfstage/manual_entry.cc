@@ -9,7 +9,14 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::EmptyLine;
+using kit::Ending;
+using kit::InputNumber;
+using kit::InputText;
+using kit::Line;
+using kit::PrintText;
+using kit::Single;
+using kit::operator""_cp866;
 
 namespace {
 

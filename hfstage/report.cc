@@ -9,7 +9,11 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::EmptyLine;
+using kit::Line;
+using kit::RunTimeError;
+using kit::ValueLine;
+using kit::operator""_cp866;
 
 namespace {
 

@@ -9,7 +9,13 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::EmptyLine;
+using kit::Ending;
+using kit::Line;
+using kit::PrintText;
+using kit::Single;
+using kit::ValueLine;
+using kit::operator""_cp866;
 
 namespace {
 

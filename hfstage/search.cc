@@ -8,7 +8,12 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::EmptyLine;
+using kit::Ending;
+using kit::Line;
+using kit::PrintText;
+using kit::ValueLine;
+using kit::operator""_cp866;
 
 namespace {
 

@@ -7,7 +7,12 @@
 
 namespace hfstage {
 
-using namespace kit;
+using kit::EmptyLine;
+using kit::ErrorNumber;
+using kit::InputNumber;
+using kit::Line;
+using kit::RunTimeError;
+using kit::operator""_cp866;
 
 Screen Listing() {
   for (int number = 1; number <= kCatalogueSize; ++number) Line(CatalogueEntry(number).TITLE);

@@ -10,6 +10,9 @@
 
 #include "tests/support/pty_session.h"
 
+using test_support::NewTerminalMode;
+using test_support::PtySession;
+
 namespace {
 
 constexpr int kPatienceMs = 5000;

@@ -8,7 +8,7 @@
 #include "mwmult/pause.h"
 #include "mwmult/real_syntax.h"
 
-using namespace kit;
+using kit::ReadLine;
 
 namespace mwmult {
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace mwmult;
+using mwmult::AmplitudeEntry;
+using mwmult::AmplitudeLine;
+using mwmult::ReadAmplitudeEntry;
 
 namespace {
 

@@ -18,7 +18,7 @@ Single GammaN(const Calculation& c) { return c.m.gamma[static_cast<std::size_t>(
 void HarmonicCoefficients(Calculation& c) {
   c.guard.At(Step::HarmonicCoefficients);
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   const long double cq = Cos(m.QR);
   const long double s = Sin(m.QR);
   const long double one_minus_c = g.Divisor(1 - cq, "1 - cos QR");
@@ -47,7 +47,7 @@ void VoltageUtilisation(Calculation& c) {
   c.guard.At(Step::VoltageUtilisation);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   m.XS = p.SG * m.RP * AlphaN(c);
   const long double alpha_n = g.Divisor(AlphaN(c), "alphaN");
   m.D =
@@ -73,7 +73,7 @@ void FirstHarmonic(Calculation& c) {
 void Excitation(Calculation& c) {
   c.guard.At(Step::Excitation);
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   const long double ratio = m.W / g.Divisor(m.WT, "WT") / g.Divisor(m.gamma[1], "gamma1");
   g.Store(m.IA, m.IK1 * Sqrt(1 + ratio * ratio));
   g.Store(m.KI, m.IN / g.Divisor(m.IA, "IA"));
@@ -91,7 +91,7 @@ void Slopes(Calculation& c) {
   c.guard.At(Step::Slopes);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   g.Store(m.SJ, m.IM * 21.25f / g.Divisor(1 + 0.00366f * p.T, "1 + 0.00366*T"));
   g.Store(m.RD, p.H / g.Divisor(m.SJ, "SJ"));
   g.Store(m.SE, p.H / g.Divisor((p.H + 1) * p.RA + p.RB + m.RD, "(H+1)*RA + RB + RD"));
@@ -101,7 +101,7 @@ void BaseBias(Calculation& c) {
   c.guard.At(Step::BaseBias);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   const long double cq = Cos(m.QR);
   g.Store(m.UE, m.IKN / g.Divisor(GammaN(c) * m.WT * p.C2, "gammaN*WT*C2"));
   g.Store(m.G0, (1 - m.WT * p.C2 / g.Divisor(m.SE, "SE")) * m.gamma[0]);
@@ -119,7 +119,7 @@ void InputImpedance(Calculation& c) {
   c.guard.At(Step::InputImpedance);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   const long double gw = m.gamma[1] * m.WT;
   const long double gf_squared = m.GF * m.GF;
   const long double active =
@@ -134,7 +134,7 @@ void EnergyBalance(Calculation& c) {
   c.guard.At(Step::EnergyBalance);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   g.Store(m.P0, m.IK * p.U0);
   g.Store(m.NK, p.PN / g.Divisor(m.P0, "P0"));
   g.Store(m.KP, m.KI * m.KI * m.RL / g.Divisor(m.R1, "R1"));
@@ -146,7 +146,7 @@ void CollectorLoad(Calculation& c) {
   c.guard.At(Step::CollectorLoad);
   const ParameterSet& p = c.p;
   ModeResults& m = c.m;
-  const Guard& g = c.guard;
+  Guard& g = c.guard;
   const long double mw = p.N * m.W;
   g.Store(m.XL, (1 - mw * mw * p.C1 * p.L3) * p.N * (m.RL * m.RL) * m.W * p.C1 - p.L3 * mw);
   const long double mcr = mw * p.C1 * m.RL;

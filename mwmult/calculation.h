@@ -1,6 +1,6 @@
 // The formulas of the multiplier mode, step by step, over one parameter set and one mode.
-// Internal to the core (core.h is the interface): a failing guard throws MathFailure and the
-// kit's store may throw kit::ArithmeticFault; the core's entry points catch both.
+// Internal to the core (core.h is the interface): a failing guard and the kit's store both
+// raise the kit's fault (kit::ArithmeticFault); the core's entry points catch it.
 #ifndef MWMULT_CALCULATION_H_
 #define MWMULT_CALCULATION_H_
 

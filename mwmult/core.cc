@@ -8,19 +8,22 @@ namespace mwmult {
 
 namespace {
 
-/// Runs `steps` on the outcome's mode; a failing guard or a kit fault ends the outcome with
-/// its error. True when the steps ran to their end.
+/// Runs `steps` on the outcome's mode; the kit's fault ends the outcome with its error: the
+/// mathematical error of the guard that raised it, or else the fault of the kit's store.
+/// True when the steps ran to their end.
 template <class Steps>
 bool Guarded(Calculation& c, Outcome& outcome, Steps steps) {
   try {
     steps();
     return true;
-  } catch (const MathFailure& failure) {
-    outcome.status = Status::MathematicalError;
-    outcome.math = failure.error;
   } catch (const kit::ArithmeticFault& fault) {
-    outcome.status = Status::ArithmeticFault;
-    outcome.fault = Fault{fault.number, c.guard.step()};
+    if (const std::optional<MathError>& failure = c.guard.failure()) {
+      outcome.status = Status::MathematicalError;
+      outcome.math = *failure;
+    } else {
+      outcome.status = Status::ArithmeticFault;
+      outcome.fault = Fault{fault.number, c.guard.step()};
+    }
   }
   return false;
 }

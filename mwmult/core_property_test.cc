@@ -2,6 +2,9 @@
 // (run as a process on a parameter file that holds the same singles) prints what the core's
 // outcome shows through the report's number fields: the report lines, the amplitude
 // question with its IN, the stop messages, the refusals and the mathematical errors.
+// The core and the program share their formulas, so this tests the printing of the values and
+// the agreement of the two, not the formulas: a changed formula changes both alike. The
+// formulas are tested by core_test.cc, to the last bit of the worked examples.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +21,22 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace mwmult;
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+using mwmult::Complete;
+using mwmult::DialogueField;
+using mwmult::MathErrorText;
+using mwmult::ModeResults;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Prepare;
+using mwmult::RealField;
+using mwmult::RefusalText;
+using mwmult::Status;
 using kit::operator""_cp866;
 
 namespace {

@@ -10,9 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "console/text.h"
 #include "mwmult/number_fields.h"
 
-using namespace mwmult;
+using mwmult::Calculate;
+using mwmult::Complete;
+using mwmult::DialogueField;
+using mwmult::Fault;
+using mwmult::KitFault;
+using mwmult::kPi;
+using mwmult::MathErrorText;
+using mwmult::MathFault;
+using mwmult::ModeResults;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Prepare;
+using mwmult::RealField;
+using mwmult::Refusal;
+using mwmult::RefusalText;
+using mwmult::Status;
+using mwmult::Step;
+using mwmult::StepName;
 
 namespace {
 
@@ -88,6 +106,56 @@ TEST(CoreReportTest, EveryReportedQuantityShowsAsThePrintedFigure) {
     ASSERT_EQ(outcome.status, Status::Report) << c.name;
     for (std::size_t i = 0; i < 17; ++i) {
       EXPECT_EQ(RealField(outcome.mode.*kReported[i]), c.fields[i]) << c.name << " line " << i + 1;
+    }
+  }
+}
+
+/// The doubler of rfstage's sweep example at PN = 4 W (its golden output holds the same
+/// values).
+ParameterSet Doubler() {
+  ParameterSet p;
+  p.PN = 4.0f, p.U0 = 28.0f, p.FV = 2e9f, p.N = 2, p.Q = 60.0f, p.H = 40.0f, p.U = 0.7f;
+  p.SG = 0.8f, p.FG = 4e9f, p.C1 = 8e-12f, p.C2 = 60e-12f, p.RB = 1.5f, p.RA = 0.2f;
+  p.RK = 2.0f, p.L1 = 1e-9f, p.L2 = 1e-9f, p.L3 = 0.3e-9f, p.IR = 2.5f, p.T = 60.0f;
+  return p;
+}
+
+// The same worked examples to the last bit of every reported single, as the shortest text
+// that reads back to it: a changed constant or a formula evaluated in another order changes
+// at least one of them, though the three digits of the report may stay.
+TEST(CoreReportTest, EveryReportedQuantityIsTheSameSingleToTheLastBit) {
+  ParameterSet small_shunt = Illustration();
+  small_shunt.RK = 0.5f, small_shunt.IR = 10.0f;
+  // clang-format off
+  const std::vector<ReportCase> cases = {
+      {"illustration", Illustration(), std::nullopt,
+       {"26.149979", "0.38240948", "2.7750309", "0.8833198", "1.6675873", "-0.7722046",
+        "0.5529239", "-0.6259612", "-0.47499093", "7.466508", "-7.570726", "-0.66043866",
+        "24.732954", "0.20215943", "19.072515", "3.6535232", "2.128599"}},
+      {"amplifier", Amplifier(), std::nullopt,
+       {"27.497005", "0.36367595", "0.75448996", "0.24016163", "0.39765134", "0.29972926",
+        "0.6733139", "-2.8035865", "0.40622732", "3.4395144", "155.67754", "0.032117672",
+        "6.7245255", "0.7435469", "1.7566432", "80.29143", "35.887352"}},
+      {"tripler", Tripler(), std::nullopt,
+       {"25.21513", "0.39658728", "4.1773057", "0.9106342", "2.6514657", "-4.286305",
+        "-0.99927086", "1.0973351", "0.01737648", "7.923356", "81.85895", "0.06108068",
+        "25.497759", "0.19609566", "20.55884", "40.007763", "-4.231576"}},
+      {"typed amplitude", small_shunt, 0.8f,
+       {"24.296297", "0.8", "7.3859105", "2.3510084", "4.438383", "-3.2183604", "0.27819362",
+        "-0.11832949", "-0.47499093", "7.466508", "-2.0772805", "-2.4069932", "65.82823",
+        "0.07595525", "58.421238", "2.8199637", "4.729722"}},
+      {"doubler", Doubler(), std::nullopt,
+       {"26.009296", "0.30758232", "1.5925627", "0.34717163", "1.010849", "-2.468311",
+        "-0.48962972", "1.410339", "1.2516447", "6.8565216", "6.25513", "0.63947517",
+        "9.720806", "0.4114885", "6.3602815", "33.227013", "6.3476167"}},
+  };
+  // clang-format on
+  for (const ReportCase& c : cases) {
+    const Outcome outcome = Calculate(c.parameters, c.amplitude);
+    ASSERT_EQ(outcome.status, Status::Report) << c.name;
+    for (std::size_t i = 0; i < 17; ++i) {
+      EXPECT_EQ(kit::ShortestText(outcome.mode.*kReported[i]), c.fields[i])
+          << c.name << " line " << i + 1;
     }
   }
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "console/text.h"
 #include "mwmult/core.h"
-#include "mwmult/value_text.h"
 
 namespace mwmult {
 
@@ -72,7 +72,7 @@ std::string RefusalText(Refusal refusal, const ParameterSet& parameters) {
       return "N=" + std::to_string(parameters.N) +
              " is refused: the multiplier is computed for the harmonics 1, 2 and 3 only";
     case Refusal::CutOffAngle:
-      return "Q=" + ValueText(parameters.Q) +
+      return "Q=" + kit::ShortestText(parameters.Q) +
              " is refused: the cut-off angle gives 1 - cos Q = 0, so the harmonic coefficients "
              "do not exist";
     default: break;
@@ -94,8 +94,8 @@ std::string MathErrorText(const MathError& error, const ParameterSet& parameters
     case MathFault::Overflow:
       return "overflow in " + place + ": the result is beyond the single-precision range";
     case MathFault::PowerUnreachable:
-      return "the output power PN=" + ValueText(parameters.PN) +
-             " W cannot be reached at the supply voltage U0=" + ValueText(parameters.U0) +
+      return "the output power PN=" + kit::ShortestText(parameters.PN) +
+             " W cannot be reached at the supply voltage U0=" + kit::ShortestText(parameters.U0) +
              " V with this transistor (D < 0 under the root of the voltage utilisation)";
   }
   return "a mathematical error in " + place;

@@ -3,7 +3,10 @@
 #include "console/console.h"
 #include "mwmult/run_state.h"
 
-using namespace kit;
+using kit::EndProgram;
+using kit::ExitStatus;
+using kit::ReportError;
+using kit::ReportErrorVerbatim;
 
 namespace mwmult {
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "mwmult/value_text.h"
-
 namespace mwmult {
 
 /// Reports "mwmult: <message>" and ends the program with exit status 1.

@@ -10,8 +10,20 @@
 #include "mwmult/run_state.h"
 #include "mwmult/startup.h"
 
-using namespace kit;
-using namespace mwmult;
+using kit::HandleCommandLine;
+using kit::Profile;
+using kit::StartConsole;
+using mwmult::AmplitudeDialogue;
+using mwmult::EndWithOutcome;
+using mwmult::Outcome;
+using mwmult::ParameterSet;
+using mwmult::Pause;
+using mwmult::Prepare;
+using mwmult::ReadParameterFile;
+using mwmult::Run;
+using mwmult::ShowEcho;
+using mwmult::ShowTitle;
+using mwmult::Status;
 
 int main(int argc, char** argv) {
   HandleCommandLine(argc, argv,

@@ -4,7 +4,11 @@
 
 #include "console/decimal.h"
 
-using namespace kit;
+using kit::DecimalDigits;
+using kit::ExactDecimal;
+using kit::RoundDecimals;
+using kit::RoundSignificant;
+using kit::Tie;
 
 namespace mwmult {
 

@@ -5,7 +5,9 @@
 #include <iomanip>
 #include <ostream>
 
-using namespace mwmult;
+using mwmult::DialogueField;
+using mwmult::IntegerField;
+using mwmult::RealField;
 
 namespace {
 

@@ -5,7 +5,10 @@
 #include "mwmult/report.h"
 #include "mwmult/startup.h"
 
-using namespace kit;
+using kit::EndProgram;
+using kit::ExitStatus;
+using kit::Fatal;
+using kit::RunTimeError;
 
 namespace mwmult {
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "console/file_read.h"
+#include "console/text.h"
 #include "mwmult/errors.h"
 #include "mwmult/parameter_reader.h"
 #include "mwmult/run_state.h"
@@ -17,15 +18,6 @@ namespace mwmult {
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 /// The outcome of the look-up: the name found, or why the folder could not be looked in.
 struct Lookup {
@@ -51,7 +43,7 @@ Lookup FindIn(const char* folder) {
   }
   Lookup found;
   while (const dirent* entry = readdir(entries)) {
-    if (SameIgnoringCase(entry->d_name, kParameterFileName)) {
+    if (kit::SameIgnoringCase(entry->d_name, kParameterFileName)) {
       found.name = entry->d_name;
       break;
     }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-using namespace mwmult;
+using mwmult::FindParameterFile;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/text.h"
 #include "mwmult/real_syntax.h"
 
 namespace mwmult {
@@ -65,16 +66,6 @@ int LastLine(std::string_view text) {
   Fail(LastLine(c.text), "the file ends before the \"/\" that closes the group &PARAMETERS");
 }
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 /// Moves past the group name PARAMETERS, skipping other groups up to their next "&".
 void FindGroup(Cursor* c) {
   for (;;) {
@@ -82,8 +73,8 @@ void FindGroup(Cursor* c) {
     if (Peek(*c) == kEndOfFile) Fail(LastLine(c->text), "no group &PARAMETERS in the file");
     Advance(c);
     SkipBlanks(c);
-    if (SameName(TakeUntil(c, [](int ch) { return IsBlank(ch) || ch == kEndOfFile; }),
-                 kGroupName)) {
+    if (kit::SameIgnoringCase(TakeUntil(c, [](int ch) { return IsBlank(ch) || ch == kEndOfFile; }),
+                              kGroupName)) {
       return;
     }
   }
@@ -91,7 +82,7 @@ void FindGroup(Cursor* c) {
 
 const ParameterName* FindName(std::string_view name) {
   for (const ParameterName& entry : kParameterNames) {
-    if (SameName(name.substr(0, kNameLength), entry.name)) return &entry;
+    if (kit::SameIgnoringCase(name.substr(0, kNameLength), entry.name)) return &entry;
   }
   return nullptr;
 }

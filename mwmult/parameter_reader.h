@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "mwmult/run_state.h"
+#include "mwmult/parameter_set.h"
 
 namespace mwmult {
 

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 
-using namespace mwmult;
+using mwmult::FileFault;
+using mwmult::ParameterSet;
+using mwmult::ReadParameterGroup;
 
 namespace {
 

@@ -6,7 +6,14 @@
 #include "console/console.h"
 #include "mwmult/run_state.h"
 
-using namespace kit;
+using kit::CursorColumn;
+using kit::Ending;
+using kit::PrintText;
+using kit::ReadTypedLine;
+using kit::TypedLine;
+using kit::ReportError;
+using kit::RunShellCommand;
+using kit::TypedLineCharacters;
 
 namespace mwmult {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace mwmult;
+using mwmult::PauseCommand;
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
-using namespace mwmult;
+using mwmult::ParseReal;
+using mwmult::ParseWhole;
+using mwmult::ValueVerdict;
 
 namespace {
 

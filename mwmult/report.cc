@@ -8,7 +8,8 @@
 #include "mwmult/number_fields.h"
 #include "mwmult/pause.h"
 
-using namespace kit;
+using kit::Single;
+using kit::operator""_cp866;
 
 namespace mwmult {
 

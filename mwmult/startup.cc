@@ -8,7 +8,9 @@
 #include "mwmult/pause.h"
 #include "mwmult/run_state.h"
 
-using namespace kit;
+using kit::EndProgram;
+using kit::ExitStatus;
+using kit::operator""_cp866;
 
 namespace mwmult {
 

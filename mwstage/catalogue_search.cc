@@ -61,7 +61,6 @@ SearchOutcome CatalogueSearch(const SearchInputs& inputs) {
       LoadRecord(record, t);
       outcome.last_loaded = k;
       Screen(inputs, t, s);
-      outcome.FR = s.FR, outcome.KP = s.KP, outcome.QB = s.QB;
       const bool connection = PassesConnectionTest(t, s);
       if (!(PassesModeTests(inputs, t) && connection)) continue;
       outcome.row_list[static_cast<std::size_t>(outcome.row_count)] =

@@ -5,7 +5,7 @@
 
 namespace mwstage {
 
-using kit::AtStep;
+using kit::Code;
 using kit::Shown;
 using kit::Sqrt;
 using kit::Square;
@@ -65,49 +65,28 @@ void InputReactance(StageWork& w) {
   r.XIN = (r.XA - r.XE) / (1 + Square(r.GF)) + 2 * w.PI * w.F * t.L1;
 }
 
-void CommonBaseSteps(StageWork& w) {
-  AtStep("CB01");
-  w.PI = kCommonBasePi;
-  AtStep("CB02");
-  FrequencyCheck(w);
-  AtStep("CB03");
-  CutOffVoltage(w);
-  AtStep("CB04");
-  LossResistance(w);
-  AtStep("CB05");
-  if (!AdjustSupplyVoltage(w)) kit::RaiseFault(kit::ErrorNumber::Overflow);
-  AtStep("CB06");
-  RegimeStress(w);
-  AtStep("CB07");
-  CollectorVoltage(w);
-  AtStep("CB08");
-  CollectorCurrents(w);
-  AtStep("CB09");
-  Transconductance(w);
-  AtStep("CB10");
-  HarmonicCoefficient(w);
-  AtStep("CB11");
-  CutOffAngle(w);
-  AtStep("CB12");
-  ExcitationCurrent(w);
-  AtStep("CB13");
-  BaseVoltage(w);
-  AtStep("CB14");
-  InputResistance(w);
-  AtStep("CB15");
-  SelfExcitation(w);
-  AtStep("CB16");
-  InputReactance(w);
-  AtStep("CB17");
-  EnergyBalance(w);
-  AtStep("CB18");
-  CollectorLoad(w);
-}
+/// π as every common-base calculation sets it.
+void CommonBasePi(StageWork& w) { w.PI = kCommonBasePi; }
+
+// The steps in order.
+// clang-format off
+constexpr Step kCommonBaseSteps[] = {
+    {Code("CB01"), CommonBasePi},        {Code("CB02"), FrequencyCheck},
+    {Code("CB03"), CutOffVoltage},       {Code("CB04"), LossResistance},
+    {Code("CB05"), SupplyVoltage},       {Code("CB06"), RegimeStress},
+    {Code("CB07"), CollectorVoltage},    {Code("CB08"), CollectorCurrents},
+    {Code("CB09"), Transconductance},    {Code("CB10"), HarmonicCoefficient},
+    {Code("CB11"), CutOffAngle},         {Code("CB12"), ExcitationCurrent},
+    {Code("CB13"), BaseVoltage},         {Code("CB14"), InputResistance},
+    {Code("CB15"), SelfExcitation},      {Code("CB16"), InputReactance},
+    {Code("CB17"), EnergyBalance},       {Code("CB18"), CollectorLoad},
+};
+// clang-format on
 
 }  // namespace
 
 StageOutcome CommonBaseCalculation(const StageInputs& inputs) {
-  return RunCalculation(inputs, Scheme::CommonBase, CommonBaseSteps);
+  return RunCalculation(inputs, Scheme::CommonBase, kCommonBaseSteps);
 }
 
 }  // namespace mwstage

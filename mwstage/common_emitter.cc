@@ -5,7 +5,7 @@
 
 namespace mwstage {
 
-using kit::AtStep;
+using kit::Code;
 using kit::Square;
 
 namespace {
@@ -39,36 +39,33 @@ void InputImpedance(StageWork& w) {
   r.XIN = r.XA / AC1 + 2 * w.PI * w.F * t.L2;
 }
 
-void CommonEmitterSteps(StageWork& w) {
-  AtStep("CE01");
-  GainCheck(w);
-  AtStep("CE02");
-  CutOffVoltage(w);
-  AtStep("CE03");
+/// Step CE03: the loss resistance, the supply, the collector voltage and currents, the
+/// transconductance, the harmonic coefficient and the cut-off angle.
+void CollectorSide(StageWork& w) {
   LossResistance(w);
-  if (!AdjustSupplyVoltage(w)) kit::RaiseFault(kit::ErrorNumber::Overflow);
+  SupplyVoltage(w);
   RegimeStress(w);
   CollectorVoltage(w);
   CollectorCurrents(w);
   Transconductance(w);
   HarmonicCoefficient(w);
   CutOffAngle(w);
-  AtStep("CE04");
-  ExcitationCurrent(w);
-  AtStep("CE05");
-  BaseVoltage(w);
-  AtStep("CE06");
-  InputImpedance(w);
-  AtStep("CE07");
-  EnergyBalance(w);
-  AtStep("CE08");
-  CollectorLoad(w);
 }
+
+// The steps in order; π keeps the value the run holds.
+// clang-format off
+constexpr Step kCommonEmitterSteps[] = {
+    {Code("CE01"), GainCheck},          {Code("CE02"), CutOffVoltage},
+    {Code("CE03"), CollectorSide},      {Code("CE04"), ExcitationCurrent},
+    {Code("CE05"), BaseVoltage},        {Code("CE06"), InputImpedance},
+    {Code("CE07"), EnergyBalance},      {Code("CE08"), CollectorLoad},
+};
+// clang-format on
 
 }  // namespace
 
 StageOutcome CommonEmitterCalculation(const StageInputs& inputs) {
-  return RunCalculation(inputs, Scheme::CommonEmitter, CommonEmitterSteps);
+  return RunCalculation(inputs, Scheme::CommonEmitter, kCommonEmitterSteps);
 }
 
 }  // namespace mwstage

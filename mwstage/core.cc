@@ -18,19 +18,31 @@ StepCode CodeOfStep(std::string_view place) {
   return code;
 }
 
-StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme,
-                            void (*calculation)(StageWork&)) {
+namespace {
+
+/// Runs the steps in order; the first fault ends them, at its step and its place.
+std::optional<Fault> RunSteps(StageWork& work, std::span<const Step> steps) {
+  for (const Step& step : steps) {
+    kit::AtStep(step.code.view());
+    try {
+      step.run(work);
+    } catch (const kit::ArithmeticFault& fault) {
+      return Fault{fault.number, step.code, work.fault_place, ReportLine::OutputPower};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme, std::span<const Step> steps) {
   StageOutcome outcome;
   outcome.scheme = scheme;
   StageWork work(inputs, outcome);
   kit::ClearFaults();
-  try {
-    calculation(work);
-    ReportCalculation(work);
-  } catch (const kit::ArithmeticFault& fault) {
-    outcome.fault = Fault{fault.number, CodeOfStep(fault.step), work.fault_place, work.report_line};
-    kit::ClearFaults();
-  }
+  outcome.fault = RunSteps(work, steps);
+  if (!outcome.fault) outcome.fault = ReportCalculation(work);
+  if (outcome.fault) kit::ClearFaults();
   return outcome;
 }
 

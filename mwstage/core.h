@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/formula.h"
+#include "console/step_fault.h"
 #include "mwstage/catalogue.h"
 #include "mwstage/stage_results.h"
 #include "mwstage/transistor.h"
@@ -94,19 +95,11 @@ enum class FaultPlace : std::uint8_t {
 };
 
 /// A step code such as "CB08": two letters of the calculation and the step's number.
-struct StepCode {
-  std::array<char, 4> code{};  ///< the four characters
-  /// The code as text.
-  constexpr std::string_view view() const { return {code.data(), code.size()}; }
-};
+using StepCode = kit::StepCode;
 
-/// An arithmetic fault of a calculation or of the search.
-struct Fault {
-  kit::ErrorNumber number = kit::ErrorNumber::DivisionByZero;  ///< what went wrong
-  StepCode step;                                               ///< the step where it happened
-  FaultPlace place = FaultPlace::Calculation;                  ///< where it belongs on the screen
-  ReportLine line = ReportLine::OutputPower;  ///< the report line, when place is Report
-};
+/// An arithmetic fault of a calculation or of the search: its error number, its step, where
+/// it belongs on the screen and the report line, when place is Report.
+using Fault = kit::StepFault<FaultPlace, ReportLine>;
 
 /// The outcome of one stage calculation.
 struct StageOutcome {
@@ -165,9 +158,6 @@ struct SearchOutcome {
   std::array<SearchRow, kCatalogueSize> row_list{};  ///< the listed rows, in catalogue order ...
   int row_count = 0;                                 ///< ... this many of them
   int last_loaded = 0;  ///< the record the walk left in the parameter set (18, or the fault's)
-  kit::Single FR;       ///< FR of the last record tested (as the run's stage results keep it)
-  kit::Single KP;       ///< KP, the gain estimate K1·(F2/F)², of the last record tested
-  kit::Single QB;       ///< QB of the last record tested
   std::optional<Fault> fault;  ///< a fault (steps SR02 to SR04) at record last_loaded
 
   /// The listed rows.

@@ -2,6 +2,9 @@
 // transistor, one to three calculations with changes of U0, U4, F and P1 between them) the
 // values of the core's outcomes, shown through the kit's number display, are the numbers the
 // real mwstage prints, and its warnings and faults are the ones on the screen, in their place.
+// The core and the program share their formulas, so this tests the printing of the values and
+// the agreement of the two, not the formulas: a changed formula changes both alike. The
+// formulas are tested by calculation_test.cc and warning_edges_test.cc.
 //
 // MWSTAGE_PROPERTY_SESSIONS sets the number of sessions (3000 by default).
 #include <gtest/gtest.h>
@@ -25,6 +28,12 @@
 #include "mwstage/core.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
+
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
 
 namespace mwstage {
 namespace {

@@ -12,7 +12,15 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::ChooseOption;
+using kit::ClearScreen;
+using kit::Ending;
+using kit::InputNumber;
+using kit::kMicrowaveMenu;
+using kit::Line;
+using kit::PrintNumber;
+using kit::PrintText;
+using kit::operator""_cp866;
 
 namespace {
 

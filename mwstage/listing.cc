@@ -6,7 +6,12 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::Ending;
+using kit::ErrorNumber;
+using kit::InputNumber;
+using kit::PrintText;
+using kit::RunTimeError;
+using kit::operator""_cp866;
 
 void CatalogueListing() {
   for (int k = 1; k <= kCatalogueSize; ++k) {

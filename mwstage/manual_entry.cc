@@ -7,7 +7,12 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::Ending;
+using kit::InputNumber;
+using kit::InputText;
+using kit::PrintText;
+using kit::Single;
+using kit::operator""_cp866;
 
 namespace {
 

@@ -6,7 +6,14 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::Ending;
+using kit::InputNumber;
+using kit::Line;
+using kit::PrintNumber;
+using kit::PrintText;
+using kit::RunTimeError;
+using kit::ValueLine;
+using kit::operator""_cp866;
 
 namespace {
 

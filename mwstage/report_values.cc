@@ -1,40 +1,42 @@
 // The values of the report that are computed while it is shown, in the order of its lines.
+#include <optional>
+
 #include "console/formula.h"
+#include "console/step_fault.h"
 #include "mwstage/stage_steps.h"
 
 namespace mwstage {
 
-using kit::Abs;
-using kit::AtStep;
-using kit::Shown;
-
 namespace {
 
-/// Names the step and the report line of the value computed next.
-void AtLine(StageWork& w, std::string_view step, ReportLine line) {
-  AtStep(step);
-  w.report_line = line;
-}
+using kit::Abs;
+using kit::Code;
+
+using ComputedValue = kit::ComputedValue<ReportLine, ReportValues, StageWork>;
+
+// In the order the report prints them.
+// clang-format off
+constexpr ComputedValue kComputedValues[] = {
+    {ReportLine::OutputPower, Code("RP02"), &ReportValues::output_power,
+     [](const StageWork& w) { return w.r.PEX * w.r.KP; }},
+    {ReportLine::CollectorReserve, Code("RP10"), &ReportValues::collector_reserve,
+     [](const StageWork& w) { return w.t.U1 / (w.r.xi * w.t.U0 + w.t.U0); }},
+    {ReportLine::BaseReserve, Code("RP11"), &ReportValues::base_reserve,
+     [](const StageWork& w) { return w.t.U2 / Abs(w.r.UB); }},
+    {ReportLine::DissipationReserve, Code("RP12"), &ReportValues::dissipation_reserve,
+     [](const StageWork& w) { return w.t.P2 / w.r.PD; }},
+    {ReportLine::CaseTemperature, Code("RP13"), &ReportValues::case_temperature,
+     [](const StageWork& w) { return w.t.T - (w.t.T - 40) * w.r.PD / w.t.P2; }},
+    {ReportLine::RegimeStress, Code("RP21"), &ReportValues::regime_stress,
+     [](const StageWork& w) { return w.r.UK / w.t.U0; }},
+};
+// clang-format on
 
 }  // namespace
 
-void ReportCalculation(StageWork& w) {
-  const TransistorParameters& t = w.t;
-  const StageResults& r = w.r;
-  ReportValues& v = w.out.report;
-  w.fault_place = FaultPlace::Report;
-  AtLine(w, "RP02", ReportLine::OutputPower);
-  v.output_power = Shown(r.PEX * r.KP);
-  AtLine(w, "RP10", ReportLine::CollectorReserve);
-  v.collector_reserve = Shown(t.U1 / (r.xi * t.U0 + t.U0));
-  AtLine(w, "RP11", ReportLine::BaseReserve);
-  v.base_reserve = Shown(t.U2 / Abs(r.UB));
-  AtLine(w, "RP12", ReportLine::DissipationReserve);
-  v.dissipation_reserve = Shown(t.P2 / r.PD);
-  AtLine(w, "RP13", ReportLine::CaseTemperature);
-  v.case_temperature = Shown(t.T - (t.T - 40) * r.PD / t.P2);
-  AtLine(w, "RP21", ReportLine::RegimeStress);
-  v.regime_stress = Shown(r.UK / t.U0);
+std::optional<Fault> ReportCalculation(StageWork& w) {
+  return kit::ComputeReportValues<FaultPlace>(std::span<const ComputedValue>(kComputedValues), w,
+                                              &w.out.report);
 }
 
 }  // namespace mwstage

@@ -7,7 +7,11 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::ClearScreen;
+using kit::Ending;
+using kit::PrintNumber;
+using kit::PrintText;
+using kit::operator""_cp866;
 
 namespace {
 

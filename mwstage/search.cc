@@ -7,7 +7,11 @@
 
 namespace mwstage {
 
-using namespace kit;
+using kit::Ending;
+using kit::PrintPicture;
+using kit::PrintText;
+using kit::RunTimeError;
+using kit::operator""_cp866;
 
 namespace {
 

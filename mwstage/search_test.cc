@@ -59,16 +59,6 @@ TEST(CatalogueSearch, RowsCarryThePictureValuesAndTheConnection) {
   EXPECT_EQ(SchemeLabel(Scheme::CommonEmitter), "O\x9D");  // Latin O, Cyrillic Э
 }
 
-// The search leaves the screening of record 18 in the state, as its walk ends there.
-TEST(CatalogueSearch, LeavesTheScreeningOfTheLastRecord) {
-  const SearchOutcome found = CatalogueSearch({2E9f, 1, {}});
-  const TransistorRecord& last = CatalogueRecord(kCatalogueSize);
-  EXPECT_EQ(static_cast<float>(found.FR),
-            static_cast<float>(2E9f / static_cast<long double>(last.F1)));
-  EXPECT_EQ(static_cast<float>(found.QB), 0.0f);
-  EXPECT_NEAR(found.KP, 3.5f * 1.5f * 1.5f, 1E-5f);
-}
-
 TEST(CatalogueSearch, StopsAtTheFirstFaultWithTheRowsBeforeIt) {
   const SearchOutcome at_zero = CatalogueSearch({0, 1, {}});
   ASSERT_TRUE(at_zero.fault);

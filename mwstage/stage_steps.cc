@@ -43,10 +43,12 @@ void CutOffVoltage(StageWork& w) { w.t.U3 = 0.7f; }
 
 void LossResistance(StageWork& w) { w.r.RP = w.t.R2 / Square(2 * w.PI * w.F * w.t.C1); }
 
+namespace {
+
 // The raise can take millions of steps for absurd data, so it runs on plain singles rounded
 // exactly as stored ones, and the voltage it stops at is then stored through the checked path.
 // A step whose D is not a finite single (U0 reaching 0, say) ends the loop at once, and the
-// checked store of that D reports the fault.
+// checked store of that D reports the fault. False when the raise would never end.
 bool AdjustSupplyVoltage(StageWork& w) {
   TransistorParameters& t = w.t;
   w.r.D = Discriminant(w, t.U0);
@@ -65,6 +67,12 @@ bool AdjustSupplyVoltage(StageWork& w) {
   t.U0 = supply;
   w.r.D = Discriminant(w, t.U0);
   return true;
+}
+
+}  // namespace
+
+void SupplyVoltage(StageWork& w) {
+  if (!AdjustSupplyVoltage(w)) kit::RaiseFault(kit::ErrorNumber::Overflow);
 }
 
 void RegimeStress(StageWork& w) {

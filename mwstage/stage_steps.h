@@ -1,8 +1,11 @@
-// The steps of the two stage calculations, over the working record of one calculation. The
-// calculations name the place of each step with kit::AtStep() before calling it. Internal to
-// the core: the public interface is core.h.
+// The steps of the two stage calculations, over the working record of one calculation, and
+// the run of a calculation's table of steps. Internal to the core: the public interface is
+// core.h.
 #ifndef MWSTAGE_STAGE_STEPS_H_
 #define MWSTAGE_STAGE_STEPS_H_
+
+#include <span>
+#include <string_view>
 
 #include "console/formula.h"
 #include "mwstage/core.h"
@@ -22,7 +25,6 @@ struct StageWork {
   StageResults& r;             ///< the results
   kit::Single& PI;             ///< the program's π, as the calculation leaves it
   FaultPlace fault_place = FaultPlace::Calculation;  ///< where a fault now would belong
-  ReportLine report_line = ReportLine::OutputPower;  ///< the report line being computed
 
   /// Adds a warning after those given so far.
   void Warn(Warning warning);
@@ -31,10 +33,16 @@ struct StageWork {
 /// The step code of a place named by kit::AtStep() (its first four characters).
 StepCode CodeOfStep(std::string_view place);
 
-/// Runs `calculation` over a fresh working record and then the report's values; a fault of
-/// either ends the run and is recorded in the outcome with its place on the screen.
-StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme,
-                            void (*calculation)(StageWork&));
+/// One step of a calculation: its code and the formulas it stores, with their warnings.
+struct Step {
+  StepCode code;            ///< the step code, "CB01" to "CB18" or "CE01" to "CE08"
+  void (*run)(StageWork&);  ///< stores the step's results
+};
+
+/// Runs the table of `steps` in order over a fresh working record (each named at
+/// kit::AtStep), then the report's values; a fault of either ends the run and is recorded in
+/// the outcome with its step and its place on the screen.
+StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme, std::span<const Step> steps);
 
 /// U3 = 0.7, whatever was typed for it.
 void CutOffVoltage(StageWork& w);
@@ -42,9 +50,9 @@ void CutOffVoltage(StageWork& w);
 /// RP, the parallel collector loss resistance.
 void LossResistance(StageWork& w);
 
-/// D, raising U0 by whole volts while D < 0; false when U0 + 1 no longer changes U0, so
-/// that the raise would never end.
-bool AdjustSupplyVoltage(StageWork& w);
+/// D, raising U0 by whole volts while D < 0; an overflow fault when U0 + 1 no longer
+/// changes U0, so that the raise would never end.
+void SupplyVoltage(StageWork& w);
 
 /// ξ, the regime stress.
 void RegimeStress(StageWork& w);
@@ -79,8 +87,9 @@ void EnergyBalance(StageWork& w);
 /// RN and XN, the collector load.
 void CollectorLoad(StageWork& w);
 
-/// The report's computed values (steps RP02 to RP21), in the order the report shows them.
-void ReportCalculation(StageWork& w);
+/// The report's computed values (steps RP02 to RP21), in the order the report shows them,
+/// into the outcome; the fault of one of them, at its line, ends them.
+std::optional<Fault> ReportCalculation(StageWork& w);
 
 }  // namespace mwstage
 

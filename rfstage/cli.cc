@@ -6,6 +6,8 @@
 
 #include "rfstage/commands.h"
 #include "rfstage/empty_option.h"
+#include "rfstage/error_line.h"
+#include "rfstage/output_stream.h"
 #include "rfstage/progress.h"
 #include "rfstage/standard_streams.h"
 #include "rfstage/usage_text.h"
@@ -56,8 +58,13 @@ Status Run(CommandLine& line) {
 
 // Prints the error line of a status and gives its exit status.
 int Exit(const Status& status) {
-  if (!status.ok()) std::fprintf(stderr, "rfstage: %s\n", status.message().c_str());
+  if (!status.ok()) ErrorLine(status.message());
   return static_cast<int>(status.code());
+}
+
+// The status after --help or --version was printed: a failure when it could not be written.
+int Shown(int status) {
+  return StdoutWritten() ? status : static_cast<int>(ExitStatus::kFileError);
 }
 
 }  // namespace
@@ -76,11 +83,11 @@ int Main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return Shown(app.exit(e));
   } catch (const CLI::ParseError& e) {
     return Exit(Status::Usage(UsageText(app, e)));
   }

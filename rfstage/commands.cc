@@ -10,8 +10,8 @@ constexpr const char* kStatuses =
     "\nExit status: 0 every point computed (a fault of a calculation is a row, not an error);\n"
     "1 a file that cannot be read or written, or gnuplot that cannot run;\n"
     "2 a usage error: an unknown option or quantity, a malformed value or range, n = 0 or\n"
-    "above 10000000, a value beyond the single range, an unknown transistor (no rows are\n"
-    "written).";
+    "above 10000000, a grid of more than 10^12 points, a value beyond the single range, an\n"
+    "unknown transistor (no rows are written).";
 
 constexpr const char* kValues =
     "A VALUES option takes a number (4e8), a range a:b:n of n points with both ends, a range\n"

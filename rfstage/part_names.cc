@@ -31,7 +31,7 @@ std::string Hex(unsigned value, const char* format) {
   return text;
 }
 
-std::string Quoted(std::string_view name) { return "\"" + ShownName(name) + "\""; }
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 // A catalogue record or an earlier record that --transistor would no longer reach by some
 // spelling of its name, once case and look-alike letters are folded as it folds them.
@@ -55,21 +55,6 @@ std::optional<std::string> HiddenRecord(std::string_view name,
 }
 
 }  // namespace
-
-std::string ShownName(std::string_view utf8) {
-  std::string shown;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t start = at;
-    const long code = kit::DecodeUtf8(utf8, &at);
-    const std::string_view bytes = utf8.substr(start, at - start);
-    if (code >= 0 && !IsControl(code)) {
-      shown += bytes;
-      continue;
-    }
-    for (const char byte : bytes) shown += Hex(static_cast<unsigned char>(byte), "\\x%02X");
-  }
-  return shown;
-}
 
 std::optional<std::string> NameFault(std::string_view name, std::span<const std::string> reserved,
                                      std::span<const std::string> earlier) {

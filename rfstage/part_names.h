@@ -14,10 +14,6 @@
 
 namespace rfstage {
 
-/// The name as it may be shown in an error line: each byte of a control character (C0, DEL
-/// and the C1 range) written as \xNN.
-std::string ShownName(std::string_view utf8);
-
 /// Why `name` cannot be the name of a record, or nothing when it can. `reserved` are the
 /// catalogue's names ("11-2Т934Б") and "all"; `earlier` the names of the records before it.
 std::optional<std::string> NameFault(std::string_view name, std::span<const std::string> reserved,

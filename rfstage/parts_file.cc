@@ -27,7 +27,7 @@ PartsResult Invalid(std::string error) { return {{}, PartsFault::kInvalid, std::
 // data rather than split into the immediates of an inlined comparison.
 const std::array<std::string, 2> kSections = {"mwstage", "hfstage"};
 
-std::string Quote(std::string_view text) { return "\"" + ShownName(text) + "\""; }
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -65,7 +65,7 @@ std::optional<std::string> ParseRoot(std::string_view text, const std::string& p
     *root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
     return path + ":" + std::to_string(error.source().begin.line) + ": " +
-           ShownName(error.description());
+           std::string(error.description());
   }
   for (const auto& [key, node] : *root) {
     if (key.str() != kSections[0] && key.str() != kSections[1]) {
@@ -126,7 +126,7 @@ class RecordReader {
       bool known = false;
       for (const FieldRule& field : fields_) known = known || field.key == key.str();
       if (!known) {
-        return Where(path_, value.source()) + "field " + ShownName(key.str()) + " of " +
+        return Where(path_, value.source()) + "field " + std::string(key.str()) + " of " +
                Quote(name) + ": unknown field";
       }
     }

@@ -1,8 +1,10 @@
 #include "rfstage/pipeline.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -44,7 +46,7 @@ class TextSink : public RowSink {
 struct PipelineBase::State {
   const PipelineBase& owner;
   std::unique_ptr<Formatter> formatter;
-  std::FILE* out;
+  OutputStream* out;
   std::vector<Batch> batches;
   std::vector<std::thread> workers;
   std::thread output;
@@ -58,16 +60,34 @@ struct PipelineBase::State {
   std::uint64_t next_sequence = 0;
   std::uint64_t rows_written = 0;
   int waiting = 0;  // filled batches no worker has taken yet
+  std::atomic<bool> out_of_memory{false};
 
-  State(const PipelineBase& o, const std::vector<Column>& columns, Format format, std::FILE* file,
-        int threads)
+  State(const PipelineBase& o, const std::vector<Column>& columns, Format format,
+        OutputStream* file, int threads)
       : owner(o),
         formatter(MakeFormatter(format, columns)),
         out(file),
         batches(static_cast<std::size_t>(threads) + 3) {
     for (std::size_t i = 0; i < batches.size(); ++i) batches[i].slot = i;
-    for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
-    output = std::thread([this] { Output(); });
+    try {
+      for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
+      output = std::thread([this] { Output(); });
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+
+  // Lets the threads end once every batch handed over is written, and waits for them.
+  void Close() {
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    filled.notify_all();
+    rendered.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    if (output.joinable()) output.join();
   }
 
   Batch* TakeFree() {
@@ -116,14 +136,38 @@ struct PipelineBase::State {
       found->state = Batch::State::kRendering;
       if (--waiting > 0) filled.notify_one();
       lock.unlock();
-      found->text.clear();
-      found->rows = 0;
-      TextSink sink(*formatter, found);
-      owner.RenderBatch(found->slot, found->count, sink);
+      RenderBatch(found);
       lock.lock();
       found->state = Batch::State::kRendered;
       rendered.notify_one();
     }
+  }
+
+  // Turns a batch's points into text; without the memory for it, into nothing, and the
+  // output stops.
+  void RenderBatch(Batch* batch) {
+    batch->text.clear();
+    batch->rows = 0;
+    try {
+      TextSink sink(*formatter, batch);
+      owner.RenderBatch(batch->slot, batch->count, sink);
+    } catch (const std::bad_alloc&) {
+      batch->text.clear();
+      batch->rows = 0;
+      out_of_memory.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  // Writes a batch after the head or a separator; nothing once the output stopped.
+  void WriteBatch(const Batch& batch, std::string* joint) {
+    if (batch.rows == 0 || out_of_memory.load(std::memory_order_relaxed)) return;
+    try {
+      *joint = rows_written == 0 ? formatter->Head() : std::string(formatter->Separator());
+    } catch (const std::bad_alloc&) {
+      out_of_memory.store(true, std::memory_order_relaxed);
+      return;
+    }
+    if (out->Write(*joint) && out->Write(batch.text)) rows_written += batch.rows;
   }
 
   // The output: writes the rendered batches in sequence, the head before the first row and
@@ -145,12 +189,7 @@ struct PipelineBase::State {
         continue;
       }
       lock.unlock();
-      if (found->rows > 0) {
-        joint = rows_written == 0 ? formatter->Head() : std::string(formatter->Separator());
-        std::fwrite(joint.data(), 1, joint.size(), out);
-        std::fwrite(found->text.data(), 1, found->text.size(), out);
-        rows_written += found->rows;
-      }
+      WriteBatch(*found, &joint);
       lock.lock();
       found->state = Batch::State::kFree;
       ++next;
@@ -159,7 +198,7 @@ struct PipelineBase::State {
   }
 };
 
-PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, std::FILE* out,
+PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out,
                            int threads)
     : state_(std::make_unique<State>(*this, columns, format, out, threads)) {}
 
@@ -176,27 +215,28 @@ std::pair<std::size_t, std::size_t> PipelineBase::NextPlace() {
 
 void PipelineBase::Finish() {
   State& s = *state_;
-  if (s.finished) return;
-  s.finished = true;
   if (s.current != nullptr) s.Hand();
-  {
-    std::lock_guard lock(s.mutex);
-    s.closing = true;
-  }
-  s.filled.notify_all();
-  s.rendered.notify_all();
-  for (std::thread& worker : s.workers) worker.join();
-  s.output.join();
-  const std::string end = s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail();
-  std::fwrite(end.data(), 1, end.size(), s.out);
-  std::fflush(s.out);
+  s.Close();
+  s.finished = true;
+  if (s.out_of_memory.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  s.out->Write(s.rows_written == 0 ? s.formatter->Empty() : s.formatter->Tail());
+  s.out->Flush();
 }
 
-Status Flushed(std::FILE* out) {
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    return Status::FileError("cannot write the output");
+void PipelineBase::Close() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
+  // Left by an exception: the batch being filled may hold a point never computed.
+  if (s.current != nullptr) {
+    std::lock_guard lock(s.mutex);
+    s.current->state = Batch::State::kFree;
   }
-  return Status::Ok();
+  s.Close();
+}
+
+bool PipelineBase::Stopped() const {
+  return state_->out->failed() || state_->out_of_memory.load(std::memory_order_relaxed);
 }
 
 int PipelineThreads() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }

@@ -1,7 +1,8 @@
 // The pipeline of a long sweep: the calling thread computes the points into typed batches;
 // worker threads turn whole batches into rows and text; one output thread writes the batches
 // in the order of the points. A fixed number of small batches circulate, so memory stays the
-// same however many points there are.
+// same however many points there are. After a failed write the batches are dropped
+// unwritten, so that the caller can stop at once.
 #ifndef RFSTAGE_PIPELINE_H_
 #define RFSTAGE_PIPELINE_H_
 
@@ -12,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "rfstage/progress.h"
-#include "rfstage/sweep_run.h"
+#include "rfstage/output_stream.h"
+#include "rfstage/program.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -29,15 +30,25 @@ class PipelineBase {
   PipelineBase& operator=(const PipelineBase&) = delete;
 
  protected:
-  /// A pipeline of rows of `columns` in `format` onto `out`, with `threads` workers.
-  PipelineBase(const std::vector<Column>& columns, Format format, std::FILE* out, int threads);
+  /// A pipeline of rows of `columns` in `format` onto `out`, with `threads` workers; throws
+  /// std::system_error when the threads cannot be started.
+  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads);
   virtual ~PipelineBase();
   /// The number of batches (the slots of the typed points).
   std::size_t slots() const;
   /// The place of the next point: its batch's slot and its position in the batch.
   std::pair<std::size_t, std::size_t> NextPlace();
-  /// Writes everything still pending, ends the output and the threads.
+  /// Writes everything still pending, ends the output and the threads; throws std::bad_alloc
+  /// when a thread ran out of memory (the rows up to its batch were written).
   void Finish();
+  /// Ends the threads without writing more, when Finish was not called (left by an exception).
+  void Close();
+
+ public:
+  /// Whether the pipeline stopped writing: a write failed, or a thread ran out of memory.
+  bool Stopped() const;
+
+ protected:
   /// Hands the rows of the first `count` points of batch `slot` to `sink`.
   virtual void RenderBatch(std::size_t slot, std::size_t count, RowSink& sink) const = 0;
 
@@ -51,18 +62,18 @@ template <Program P>
 class Pipeline final : public PipelineBase {
  public:
   /// A pipeline for `sweep` in `format` onto `out`, with `threads` workers.
-  Pipeline(const Sweep<P>& sweep, Format format, std::FILE* out, int threads)
+  Pipeline(const Sweep<P>& sweep, Format format, OutputStream* out, int threads)
       : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep) {
     points_.resize(slots());
     for (auto& batch : points_) batch.resize(kBatchPoints);
   }
-  ~Pipeline() override { Finish(); }
+  ~Pipeline() override { Close(); }
   /// The place for the next point, filled by the caller before the next call.
   Point<P>& Next() {
     const auto [slot, position] = NextPlace();
     return points_[slot][position];
   }
-  /// Writes everything still pending and ends the output.
+  /// Writes everything still pending and ends the output (see PipelineBase::Finish).
   void End() { Finish(); }
 
  private:
@@ -73,28 +84,8 @@ class Pipeline final : public PipelineBase {
   std::vector<std::vector<Point<P>>> points_;
 };
 
-/// The status after the output is flushed: a write that failed is an error.
-Status Flushed(std::FILE* out);
-
 /// The number of worker threads a pipeline gets on this machine.
 int PipelineThreads();
-
-/// Runs the sweep through a pipeline: the rows only, unsorted, without a plot.
-template <Program P>
-Status RunPipelined(const Sweep<P>& sweep, const Grid& grid, const OutputOptions& options,
-                    std::FILE* out) {
-  std::vector<std::size_t> index(sweep.shapes().size(), 0);
-  {
-    Pipeline<P> pipeline(sweep, options.format, out, PipelineThreads());
-    Progress progress(grid.size(), options.progress);
-    do {
-      sweep.Compute(index, &pipeline.Next());
-      progress.Step();
-    } while (grid.Next(&index));
-    pipeline.End();
-  }
-  return Flushed(out);
-}
 
 }  // namespace rfstage
 

@@ -9,6 +9,7 @@
 #include "rfstage/plot.h"
 #include "rfstage/plot_output.h"
 #include "rfstage/progress.h"
+#include "rfstage/stop_request.h"
 #include "rfstage/suggest.h"
 #include "rfstage/sweep.h"
 
@@ -55,15 +56,6 @@ Status LogarithmicPlotProblem(const AxisShape& axis) {
                        "a:b:n for a linear one");
 }
 
-// Orders rows by one column: numbers by value, texts by their bytes; empty cells always last.
-bool Before(const Cell& a, const Cell& b, bool rising) {
-  const bool a_empty = std::holds_alternative<std::monostate>(a);
-  const bool b_empty = std::holds_alternative<std::monostate>(b);
-  if (a_empty || b_empty) return !a_empty && b_empty;
-  if (rising) return a < b;
-  return b < a;
-}
-
 Mark MarkOf(const std::vector<Column>& columns, const Row& row) {
   Mark mark = Mark::kNone;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -84,31 +76,30 @@ std::optional<float> NumberIn(const Cell& cell) {
   return {};
 }
 
-// Hands each row to the writer, the sort buffer and the plot, as the options ask.
+// Hands each row to the writer, the sort's keys and the plot, as the options ask.
 class Fanout : public RowSink {
  public:
-  Fanout(const std::vector<Column>& columns, Writer* writer, std::vector<Row>* buffer, Plot* plot,
-         int x_column, std::vector<int> curves)
+  Fanout(const std::vector<Column>& columns, Writer* writer, SortedRows* sorted, int sort_column,
+         const PlotFeed& feed)
       : columns_(columns),
         writer_(writer),
-        buffer_(buffer),
-        plot_(plot),
-        x_column_(x_column),
-        curves_(std::move(curves)),
-        values_(curves_.size()) {}
+        sorted_(sorted),
+        sort_column_(sort_column),
+        feed_(feed),
+        values_(feed.curves.size()) {}
 
   void Take(const Row& row) override {
-    if (plot_ != nullptr) {
-      const auto x = NumberIn(row[static_cast<std::size_t>(x_column_)]);
+    if (feed_.plot != nullptr) {
+      const auto x = NumberIn(row[static_cast<std::size_t>(feed_.x_column)]);
       if (x) {
-        for (std::size_t i = 0; i < curves_.size(); ++i) {
-          values_[i] = NumberIn(row[static_cast<std::size_t>(curves_[i])]);
+        for (std::size_t i = 0; i < feed_.curves.size(); ++i) {
+          values_[i] = NumberIn(row[static_cast<std::size_t>(feed_.curves[i])]);
         }
-        plot_->Add(*x, values_, MarkOf(columns_, row));
+        feed_.plot->Add(*x, values_, MarkOf(columns_, row));
       }
     }
-    if (buffer_ != nullptr) {
-      buffer_->push_back(row);
+    if (sorted_ != nullptr) {
+      sorted_->Add(row[static_cast<std::size_t>(sort_column_)]);
     } else if (writer_ != nullptr) {
       writer_->Write(row);
     }
@@ -117,10 +108,9 @@ class Fanout : public RowSink {
  private:
   const std::vector<Column>& columns_;
   Writer* writer_;
-  std::vector<Row>* buffer_;
-  Plot* plot_;
-  int x_column_;
-  std::vector<int> curves_;
+  SortedRows* sorted_;
+  int sort_column_;
+  const PlotFeed& feed_;
   std::vector<std::optional<float>> values_;
 };
 
@@ -193,86 +183,83 @@ std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes) {
   return sizes;
 }
 
-bool PipelinePays(const OutputOptions& options, std::uint64_t points) {
+bool PipelineFits(const RunState& run) {
   // A long sweep turns its results into rows and text on other threads: writing a row's
   // numbers costs about as much as calculating them. This thread keeps to the calculations.
   constexpr std::uint64_t kPipelineFrom = 10'000;
-  return options.write_rows && options.sort.empty() && options.plot.empty() &&
-         points >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
+  return run.options.write_rows && run.options.sort.empty() && !run.feed.plot &&
+         run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 
-struct RowOutput::State {
-  const std::vector<Column>& columns;
-  const std::vector<AxisShape>& axes;
-  const OutputOptions& options;
-  std::FILE* out;
-  std::unique_ptr<Writer> writer;
-  std::unique_ptr<Plot> plot;
-  std::vector<Row> buffer;
-  std::unique_ptr<Fanout> fanout;
+bool Stopping(const OutputStream& stream) { return stream.failed() || StopRequested(); }
 
-  // Starts gnuplot over the one varying input; the columns of the curves go to `curves`.
-  Status StartPlot(int* x_column, std::vector<int>* curves) {
-    const AxisShape& axis = axes[static_cast<std::size_t>(VaryingAxis(axes))];
-    *x_column = axis.column;
-    PlotRequest request;
-    request.x_name = columns[static_cast<std::size_t>(axis.column)].name;
-    request.x_logarithmic = axis.logarithmic;
-    request.output = options.output;
-    for (const std::string& name : options.plot) {
-      const int column = FindColumn(columns, name);
-      curves->push_back(column);
-      request.curves.push_back(columns[static_cast<std::size_t>(column)].name);
-    }
-    std::string error;
-    plot = Plot::Start(request, &error);
-    if (!plot) return Status::FileError(error);
-    return Status::Ok();
+Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                 const OutputOptions& options, PlotFeed* feed) {
+  const AxisShape& axis = axes[static_cast<std::size_t>(VaryingAxis(axes))];
+  feed->x_column = axis.column;
+  PlotRequest request;
+  request.x_name = columns[static_cast<std::size_t>(axis.column)].name;
+  request.x_logarithmic = axis.logarithmic;
+  request.output = options.output;
+  for (const std::string& name : options.plot) {
+    const int column = FindColumn(columns, name);
+    feed->curves.push_back(column);
+    request.curves.push_back(columns[static_cast<std::size_t>(column)].name);
   }
-};
-
-RowOutput::RowOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-                     const OutputOptions& options, std::FILE* out)
-    : state_(new State{columns, axes, options, out, nullptr, nullptr, {}, nullptr}) {}
-
-RowOutput::~RowOutput() = default;
-
-Status RowOutput::Start() {
-  State& s = *state_;
-  int x_column = -1;
-  std::vector<int> curves;
-  if (!s.options.plot.empty()) {
-    if (Status started = s.StartPlot(&x_column, &curves); !started.ok()) return started;
-  }
-  if (s.options.write_rows) s.writer = MakeWriter(s.options.format, s.columns, s.out);
-  s.fanout = std::make_unique<Fanout>(s.columns, s.writer.get(),
-                                      s.options.sort.empty() ? nullptr : &s.buffer, s.plot.get(),
-                                      x_column, std::move(curves));
+  std::string error;
+  feed->plot = Plot::Start(request, &error);
+  if (!feed->plot) return Status::FileError(error);
   return Status::Ok();
 }
 
-RowSink& RowOutput::sink() { return *state_->fanout; }
+struct InOrderOutput::State {
+  std::unique_ptr<Writer> writer;
+  std::optional<SortedRows> sorted;
+  std::unique_ptr<Fanout> fanout;
+};
 
-Status RowOutput::Finish() {
-  State& s = *state_;
-  if (!s.options.sort.empty() && s.writer) {
-    const SortKey key = SortKeyOf(s.columns, s.options.sort);
-    const auto column = static_cast<std::size_t>(key.column);
-    std::stable_sort(s.buffer.begin(), s.buffer.end(), [&](const Row& a, const Row& b) {
-      return Before(a[column], b[column], key.rising);
-    });
-    for (const Row& row : s.buffer) s.writer->Write(row);
+InOrderOutput::InOrderOutput(const RunState& run) : state_(std::make_unique<State>()) {
+  if (run.options.write_rows) {
+    state_->writer = MakeWriter(run.options.format, run.columns, &run.stream);
   }
-  if (s.writer) s.writer->Finish();
-  if (s.plot) {
-    std::string error;
-    if (!s.plot->Finish(s.out, &error)) {
-      // A plot that could not be written to `out` said so: no second line for the same.
-      std::fflush(s.out);
-      return Status::FileError(error);
-    }
+  const SortKey key = SortKeyOf(run.columns, run.options.sort);
+  if (!run.options.sort.empty() && state_->writer) {
+    state_->sorted.emplace(run.columns[static_cast<std::size_t>(key.column)].kind, key.rising);
   }
-  return Flushed(s.out);
+  state_->fanout =
+      std::make_unique<Fanout>(run.columns, state_->writer.get(), sorted(), key.column, run.feed);
+}
+
+InOrderOutput::~InOrderOutput() = default;
+
+RowSink& InOrderOutput::sink() { return *state_->fanout; }
+
+SortedRows* InOrderOutput::sorted() { return state_->sorted ? &*state_->sorted : nullptr; }
+
+Writer* InOrderOutput::writer() { return state_->writer.get(); }
+
+void InOrderOutput::Finish() {
+  if (state_->writer) state_->writer->Finish();
+}
+
+Status Ended(OutputStream& stream, std::FILE* out, Plot* plot, Ending ending) {
+  if (ending == Ending::kSortOutOfMemory) {
+    return Status::FileError("out of memory: --sort keeps " + std::to_string(kSortBytesPerRow) +
+                             " bytes for each row (and the text of a text quantity)");
+  }
+  stream.Flush();
+  if (const int signal = StopSignal()) DieBySignal(signal);
+  if (stream.failed()) {
+    return Status::FileError("cannot write the output" +
+                             (stream.reason().empty() ? std::string() : ": " + stream.reason()));
+  }
+  std::string error;
+  if (plot != nullptr && !plot->Finish(out, &error)) {
+    // A plot that could not be written to `out` said so: no second line for the same.
+    std::fflush(out);
+    return Status::FileError(error);
+  }
+  return Status::Ok();
 }
 
 }  // namespace rfstage

@@ -1,110 +1,33 @@
-// Running a sweep: every point of the grid of inputs through a program's calculation, the
-// rows out through a writer (or sorted first), a plot, a progress bar.
-//
-// A program is a small adapter with an `Inputs` type (what one calculation takes, with
-// anything the rows show besides), an `Outcome` type, `Calculate` (inputs to outcome, one
-// thread at a time), `Render` (a point to its rows, on any thread) and its `columns`. The
-// sweep sets the inputs of each point from the axes bound to the options.
+// Running a sweep (program.h): every point of the grid of inputs through a program's
+// calculation, the rows out through a writer (or sorted by their keys first), a plot, a
+// progress bar; a failed write or a stop signal ends it at a row's end.
 #ifndef RFSTAGE_SWEEP_RUN_H_
 #define RFSTAGE_SWEEP_RUN_H_
 
 #include <algorithm>
-#include <concepts>
 #include <cstddef>
 #include <cstdio>
-#include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "rfstage/output_stream.h"
+#include "rfstage/pipeline.h"
+#include "rfstage/plot.h"
+#include "rfstage/program.h"
 #include "rfstage/progress.h"
 #include "rfstage/row.h"
+#include "rfstage/sorted_rows.h"
 #include "rfstage/status.h"
+#include "rfstage/stop_request.h"
 #include "rfstage/sweep.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
-
-/// Takes the rows of a point.
-class RowSink {
- public:
-  virtual ~RowSink() = default;
-  /// Takes one row.
-  virtual void Take(const Row& row) = 0;
-};
-
-/// A program the sweep can run (see the file's comment).
-template <class P>
-concept Program = std::default_initializable<typename P::Inputs> &&
-    std::default_initializable<typename P::Outcome> &&
-    requires(const P& program, typename P::Inputs& inputs, const typename P::Outcome& outcome,
-             RowSink& sink) {
-  { program.Calculate(inputs) } -> std::same_as<typename P::Outcome>;
-  program.Render(std::as_const(inputs), outcome, sink);
-  { program.columns() } -> std::convertible_to<const std::vector<Column>&>;
-};
-
-/// What the output needs to know of an input of the sweep.
-struct AxisShape {
-  std::string option;        ///< the option that gives it ("--freq"), for messages
-  int column = -1;           ///< the column that shows its value, -1 for none
-  std::size_t size = 1;      ///< number of values
-  bool logarithmic = false;  ///< whether its values were spaced logarithmically
-  float first = 0.0f;        ///< its first value (a logarithmic range is all of its sign)
-};
-
-/// An input of the sweep: its shape and how its i-th value goes into the inputs.
-template <class Inputs>
-struct Axis {
-  AxisShape shape;                                  ///< option, column, size, spacing
-  std::function<void(Inputs&, std::size_t)> apply;  ///< sets value i into the inputs
-  bool applied_first = false;  ///< set before the others (it chooses the transistor)
-};
-
-/// A computed point: the inputs as the calculation took them and what it gave.
-template <Program P>
-struct Point {
-  typename P::Inputs inputs;    ///< the inputs
-  typename P::Outcome outcome;  ///< the outcome
-};
-
-/// A program over a grid of its inputs.
-template <Program P>
-class Sweep {
- public:
-  /// The grid of `axes` (the last varies fastest) over `base`, the inputs no axis sets.
-  Sweep(const P& program, typename P::Inputs base, std::vector<Axis<typename P::Inputs>> axes)
-      : program_(program), base_(std::move(base)), axes_(std::move(axes)) {
-    for (std::size_t i = 0; i < axes_.size(); ++i) order_.push_back(i);
-    std::stable_partition(order_.begin(), order_.end(),
-                          [this](std::size_t i) { return axes_[i].applied_first; });
-  }
-  /// The columns of every row.
-  const std::vector<Column>& columns() const { return program_.columns(); }
-  /// The inputs, in the order of the grid.
-  std::vector<AxisShape> shapes() const {
-    std::vector<AxisShape> shapes;
-    for (const auto& axis : axes_) shapes.push_back(axis.shape);
-    return shapes;
-  }
-  /// Computes the point with value index[i] of input i.
-  void Compute(const std::vector<std::size_t>& index, Point<P>* point) const {
-    point->inputs = base_;
-    for (const std::size_t i : order_) axes_[i].apply(point->inputs, index[i]);
-    point->outcome = program_.Calculate(point->inputs);
-  }
-  /// Hands the rows of a computed point to `sink`.
-  void Render(const Point<P>& point, RowSink& sink) const {
-    program_.Render(point.inputs, point.outcome, sink);
-  }
-
- private:
-  const P& program_;
-  typename P::Inputs base_;
-  std::vector<Axis<typename P::Inputs>> axes_;
-  std::vector<std::size_t> order_;  // the axes in the order they are applied
-};
 
 /// What becomes of the rows.
 struct OutputOptions {
@@ -128,56 +51,173 @@ std::string Suggestion(const std::vector<Column>& columns, const std::string& na
 /// The sizes of the axes, for the grid.
 std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes);
 
-/// Whether a sweep of `points` rows goes through the threaded pipeline.
-bool PipelinePays(const OutputOptions& options, std::uint64_t points);
+/// The plot a sweep feeds, and the columns it takes from the rows.
+struct PlotFeed {
+  std::unique_ptr<Plot> plot;  ///< gnuplot, when a plot is drawn
+  int x_column = -1;           ///< the column of the input that varies
+  std::vector<int> curves;     ///< the columns of the quantities drawn
+};
 
-/// Where the rows of a sweep written by the calculating thread go: the writer, the sort
-/// buffer, the plot.
-class RowOutput {
+/// Starts gnuplot over the one varying input; CheckOutput must have passed.
+Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                 const OutputOptions& options, PlotFeed* feed);
+
+/// Everything one run of a sweep works with, whatever its program.
+struct RunState {
+  const std::vector<Column>& columns;  ///< the columns of the rows
+  const OutputOptions& options;        ///< what becomes of the rows
+  const Grid& grid;                    ///< the points
+  OutputStream& stream;                ///< where the rows go
+  Progress& progress;                  ///< the bar
+  PlotFeed& feed;                      ///< the plot, if any
+};
+
+/// How the points of a run ended, besides a failed write or a stop signal.
+enum class Ending {
+  kDone,             ///< the points were computed (all, or up to a stop)
+  kSortOutOfMemory,  ///< the keys of --sort did not fit in memory
+};
+
+/// Whether the run goes through the threaded pipeline: rows only, unsorted, long enough.
+bool PipelineFits(const RunState& run);
+
+/// Whether the sweep stops after this point: a write failed, or a stop signal came.
+bool Stopping(const OutputStream& stream);
+
+/// Where the rows computed in this thread go: the writer, the sort's keys, the plot.
+class InOrderOutput {
  public:
-  /// An output of `columns` over `axes` as `options` ask, onto `out`.
-  RowOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-            const OutputOptions& options, std::FILE* out);
-  ~RowOutput();
-  /// Starts gnuplot when a plot is asked for.
-  Status Start();
-  /// The sink that takes every row.
+  /// The output of `run`.
+  explicit InOrderOutput(const RunState& run);
+  ~InOrderOutput();
+  /// The sink of every row.
   RowSink& sink();
-  /// Writes the sorted rows, ends the writer and the plot, flushes the output.
-  Status Finish();
+  /// The sort's keys, with --sort.
+  SortedRows* sorted();
+  /// The writer, when rows are written.
+  Writer* writer();
+  /// Ends the writer.
+  void Finish();
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
 
-}  // namespace rfstage
+/// The end of a run: the output flushed; then the death by a stop signal, or the error of a
+/// failed write or plot, or ok.
+Status Ended(OutputStream& stream, std::FILE* out, Plot* plot, Ending ending);
 
-#include "rfstage/pipeline.h"
+/// Runs the sweep through a pipeline; false when it is not one for the pipeline, or no
+/// thread could be started.
+template <Program P>
+bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
+  if (!PipelineFits(run)) return false;
+  std::unique_ptr<Pipeline<P>> pipeline;
+  try {
+    pipeline =
+        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads());
+  } catch (const std::system_error&) {
+    return false;  // no thread to spare: this one writes the rows
+  }
+  std::vector<std::size_t> index(sweep.shapes().size(), 0);
+  do {
+    sweep.Compute(index, &pipeline->Next());
+    run.progress.Step();
+  } while (!pipeline->Stopped() && !StopRequested() && run.grid.Next(&index));
+  pipeline->End();
+  return true;
+}
 
-namespace rfstage {
+/// Keeps the rows of one point.
+class PointRows : public RowSink {
+ public:
+  /// Keeps a row.
+  void Take(const Row& row) override { rows.push_back(row); }
+  std::vector<Row> rows;  ///< the rows kept
+};
+
+/// Writes the rows in the sorted order, computing each point again for its rows (the same
+/// rows: every point is a fresh run of its own inputs).
+template <Program P>
+void WriteSorted(const Sweep<P>& sweep, const RunState& run, SortedRows* sorted, Writer* writer) {
+  sorted->Sort();
+  run.progress.Restart(sorted->size(), "rows");
+  Point<P> point;
+  std::vector<std::size_t> index;
+  PointRows cache;
+  bool cached = false;
+  std::uint64_t at = 0;
+  for (std::size_t i = 0; i < sorted->size() && !Stopping(run.stream); ++i) {
+    const RowPlace place = sorted->at(i);
+    if (!cached || place.point != at) {
+      run.grid.IndexOf(place.point, &index);
+      sweep.Compute(index, &point);
+      cache.rows.clear();
+      sweep.Render(point, cache);
+      cached = true;
+      at = place.point;
+    }
+    if (place.row < cache.rows.size()) writer->Write(cache.rows[place.row]);
+    run.progress.Step();
+  }
+}
+
+/// Computes the points in this thread, the rows to `sink` (with the sort's points counted).
+template <Program P>
+void ComputeInOrder(const Sweep<P>& sweep, const RunState& run, RowSink& sink, SortedRows* sorted) {
+  Point<P> point;
+  std::vector<std::size_t> index(sweep.shapes().size(), 0);
+  std::uint64_t n = 0;
+  do {
+    if (sorted != nullptr) sorted->StartPoint(n++);
+    sweep.Compute(index, &point);
+    sweep.Render(point, sink);
+    run.progress.Step();
+  } while (!Stopping(run.stream) && run.grid.Next(&index));
+}
+
+/// The sweep in this thread; with --sort the rows are written after the last point (none
+/// when a stop signal came before).
+template <Program P>
+Ending InOrder(const Sweep<P>& sweep, const RunState& run) {
+  InOrderOutput output(run);
+  try {
+    ComputeInOrder(sweep, run, output.sink(), output.sorted());
+  } catch (const std::bad_alloc&) {
+    if (output.sorted() == nullptr) throw;
+    return Ending::kSortOutOfMemory;
+  }
+  if (output.sorted() != nullptr && !StopRequested()) {
+    WriteSorted(sweep, run, output.sorted(), output.writer());
+  }
+  output.Finish();
+  return Ending::kDone;
+}
 
 /// Runs every point of `sweep` and writes the rows to `out`; CheckOutput must have passed.
+/// Stops at the first write that fails; on a stop signal ends the output at a row's end,
+/// flushes it and dies by the signal (stop_request.h).
 template <Program P>
 Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* out) {
+  CatchStopSignals();
   const std::vector<AxisShape> axes = sweep.shapes();
   const Grid grid(SizesOf(axes));
-  std::vector<std::size_t> index(axes.size(), 0);
-  if (PipelinePays(options, grid.size())) {
-    return RunPipelined(sweep, grid, options, out);
+  PlotFeed feed;
+  if (!options.plot.empty()) {
+    if (Status started = StartPlot(sweep.columns(), axes, options, &feed); !started.ok()) {
+      return started;
+    }
   }
-  RowOutput output(sweep.columns(), axes, options, out);
-  if (Status started = output.Start(); !started.ok()) return started;
+  OutputStream stream(out);
+  Ending ending = Ending::kDone;
   {
     Progress progress(grid.size(), options.progress);
-    Point<P> point;
-    do {
-      sweep.Compute(index, &point);
-      sweep.Render(point, output.sink());
-      progress.Step();
-    } while (grid.Next(&index));
-  }
-  return output.Finish();
+    if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
+    const RunState run{sweep.columns(), options, grid, stream, progress, feed};
+    if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
+  }  // the bar is cleared before anything more is said
+  return Ended(stream, out, feed.plot.get(), ending);
 }
 
 }  // namespace rfstage

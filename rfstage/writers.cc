@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rfstage/number_text.h"
+#include "rfstage/visible_text.h"
 
 namespace rfstage {
 
@@ -53,6 +54,7 @@ std::size_t Characters(std::string_view text) {
 
 // The table: every column as wide as its header or the widest value its kind can have, so
 // that rows can be written as they come; numbers on the right, the last column not padded.
+// Texts are shown with their control characters escaped (VisibleText).
 class TableFormatter : public Formatter {
  public:
   explicit TableFormatter(const std::vector<Column>& columns) : columns_(columns) {
@@ -70,7 +72,7 @@ class TableFormatter : public Formatter {
 
   std::string Head() const override {
     std::string line;
-    for (std::size_t i = 0; i < columns_.size(); ++i) Put(i, columns_[i].name, &line);
+    for (std::size_t i = 0; i < columns_.size(); ++i) Put(i, VisibleText(columns_[i].name), &line);
     return Ended(line);
   }
 
@@ -81,7 +83,11 @@ class TableFormatter : public Formatter {
     std::string text;
     for (std::size_t i = 0; i < row.size(); ++i) {
       text.clear();
-      AppendCell(row[i], &text);
+      if (const std::string* cell = std::get_if<std::string>(&row[i])) {
+        AppendVisible(*cell, &text);  // a name or a message cannot reach the terminal raw
+      } else {
+        AppendCell(row[i], &text);
+      }
       Put(i, text, &line);
     }
     *out += Ended(line);
@@ -209,26 +215,39 @@ class JsonFormatter : public Formatter {
 // Formats in the calling thread.
 class PlainWriter : public Writer {
  public:
-  PlainWriter(std::unique_ptr<Formatter> formatter, std::FILE* out)
+  PlainWriter(std::unique_ptr<Formatter> formatter, OutputStream* out)
       : formatter_(std::move(formatter)), out_(out) {}
 
   void Write(const Row& row) override {
     text_ = rows_++ == 0 ? formatter_->Head() : std::string(formatter_->Separator());
     formatter_->Append(row, &text_);
-    std::fwrite(text_.data(), 1, text_.size(), out_);
+    out_->Write(text_);
   }
 
   void Finish() override {
     text_ = rows_ == 0 ? formatter_->Empty() : formatter_->Tail();
-    std::fwrite(text_.data(), 1, text_.size(), out_);
-    std::fflush(out_);
+    out_->Write(text_);
+    out_->Flush();
   }
 
  private:
   std::unique_ptr<Formatter> formatter_;
-  std::FILE* out_;
+  OutputStream* out_;
   std::uint64_t rows_ = 0;
   std::string text_;
+};
+
+// A plain writer with a stream of its own.
+class FileWriter : public Writer {
+ public:
+  FileWriter(std::unique_ptr<Formatter> formatter, std::FILE* out)
+      : stream_(out), writer_(std::move(formatter), &stream_) {}
+  void Write(const Row& row) override { writer_.Write(row); }
+  void Finish() override { writer_.Finish(); }
+
+ private:
+  OutputStream stream_;
+  PlainWriter writer_;
 };
 
 }  // namespace
@@ -251,6 +270,11 @@ std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column
 
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
                                    std::FILE* out) {
+  return std::make_unique<FileWriter>(MakeFormatter(format, columns), out);
+}
+
+std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
+                                   OutputStream* out) {
   return std::make_unique<PlainWriter>(MakeFormatter(format, columns), out);
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rfstage/output_stream.h"
 #include "rfstage/row.h"
 
 namespace rfstage {
@@ -50,7 +51,7 @@ class Formatter {
 /// The formatter of `format` for `columns`.
 std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns);
 
-/// Writes rows of one list of columns to a stdio stream.
+/// Writes rows of one list of columns to a stream; after a failed write it writes nothing.
 class Writer {
  public:
   virtual ~Writer() = default;
@@ -64,6 +65,10 @@ class Writer {
 /// must outlive the writer.
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
                                    std::FILE* out);
+
+/// A writer of `format` for `columns` onto `out`, which must outlive the writer.
+std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
+                                   OutputStream* out);
 
 /// The text of a cell as CSV and the table write it (numbers by SingleText, flags as
 /// "yes"/"no", empty cells as "").

@@ -8,6 +8,12 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
 namespace {
 
 /// Runs kit_probe in a fresh directory with the words of `args` as its arguments and `input`

@@ -7,7 +7,17 @@
 
 #include "console/console.h"
 
-using namespace kit;
+using kit::Ending;
+using kit::EndProgram;
+using kit::ExitStatus;
+using kit::InputNumber;
+using kit::InputText;
+using kit::PrintNumber;
+using kit::PrintText;
+using kit::Profile;
+using kit::ReadLine;
+using kit::RunShellCommand;
+using kit::StartConsole;
 
 int main(int argc, char** argv) {
   const bool hf = argc > 1 && std::string(argv[1]) == "hf";

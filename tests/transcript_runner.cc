@@ -32,10 +32,20 @@
 
 #include "console/cp866.h"
 #include "console/encoding.h"
+#include "console/text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using test_support::InputFrom;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+using kit::Cp866ToUtf8;
+using kit::TerminalIsUtf8;
+using kit::Utf8ToCp866;
 
 namespace {
 
@@ -105,18 +115,12 @@ Case ParseCase(const std::string& text) {
   return result;
 }
 
+// The lines of a text, each closed one shown with its line end as "\n".
 std::vector<std::string> SplitLines(const std::string& text) {
+  const std::vector<std::string_view> parts = kit::Split(text, '\n');
   std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line + "\\n");
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) lines.push_back(std::string(parts[i]) + "\\n");
+  if (!parts.back().empty()) lines.emplace_back(parts.back());
   return lines;
 }
 

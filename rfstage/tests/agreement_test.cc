@@ -1,7 +1,9 @@
 // The tool agrees with the dialogues: for a table of points per program, the values of the
 // tool's row, shown through the program's own number display, are the numbers the
 // interactive program prints for the same typed inputs (run as a process); the warnings,
-// limit checks, stops and faults match too.
+// limit checks, stops and faults match too. The tool and the dialogues share the cores'
+// formulas, so this tests the tool's rows and their agreement with the dialogues' screens, not
+// the formulas: a changed formula changes both alike. The cores' own tests test the formulas.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

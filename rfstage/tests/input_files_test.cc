@@ -17,6 +17,11 @@
 namespace rfstage {
 namespace {
 
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+
 using testing::Ran;
 using testing::RunProcess;
 using testing::TempDir;
@@ -234,13 +239,13 @@ TEST(InputFiles, NamesThatAreNotReachedOrHideARecordAreRefused) {
        R"("КТ-Х" is taken by "KT-X" once --transistor folds case and look-alike )"
        R"(letters)",
        26, R"("KT-X")"},
-      {R"("KT\u001b[31m")", R"("KT\x1B[31m" holds a control character (U+001B))"},
-      {R"("KT\nX")", R"("KT\x0AX" holds a control character (U+000A))"},
-      {R"("KT\tX")", R"("KT\x09X" holds a control character (U+0009))"},
-      {R"("\rKT")", R"("\x0DKT" holds a control character (U+000D))"},
-      {R"("KT\u007f")", R"("KT\x7F" holds a control character (U+007F))"},
-      {R"("KT\u0085")", R"("KT\xC2\x85" holds a control character (U+0085))"},
-      {R"("KT\u009b2J")", R"("KT\xC2\x9B2J" holds a control character (U+009B))"},
+      {R"("KT\u001b[31m")", R"("KT\x1b[31m" holds a control character (U+001B))"},
+      {R"("KT\nX")", R"("KT\nX" holds a control character (U+000A))"},
+      {R"("KT\tX")", R"("KT\tX" holds a control character (U+0009))"},
+      {R"("\rKT")", R"("\rKT" holds a control character (U+000D))"},
+      {R"("KT\u007f")", R"("KT\x7f" holds a control character (U+007F))"},
+      {R"("KT\u0085")", R"("KT\u0085" holds a control character (U+0085))"},
+      {R"("KT\u009b2J")", R"("KT\u009b2J" holds a control character (U+009B))"},
       {R"("=1+1")", R"("=1+1" begins with "=", which a spreadsheet takes for a formula)"},
       {R"("+KT")", R"("+KT" begins with "+", which a spreadsheet takes for a formula)"},
       {R"("-KT")", R"("-KT" begins with "-", which a spreadsheet takes for a formula)"},
@@ -273,7 +278,7 @@ TEST(InputFiles, TheParsersMessageShowsNoControlCharacter) {
   const Ran ran = Tool({"catalogue", "mwstage", "--parts", path});
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err.rfind("rfstage: --parts: " + path + ":2: ", 0), 0u) << ran.err;
-  EXPECT_NE(ran.err.find("'\\xC2\\x85'"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("'\\u0085'"), std::string::npos) << ran.err;
   EXPECT_EQ(ran.err.find('\x85'), std::string::npos) << ran.err;
 }
 

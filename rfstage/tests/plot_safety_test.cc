@@ -27,6 +27,13 @@
 namespace rfstage {
 namespace {
 
+using test_support::Escaped;
+using test_support::OutputTo;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+
 using testing::Ran;
 using testing::RunProcess;
 using testing::TempDir;

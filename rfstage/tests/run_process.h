@@ -23,7 +23,7 @@ Ran RunProcess(const std::vector<std::string>& argv, const std::string& input = 
                const std::string& directory = "", const std::vector<std::string>& environment = {});
 
 /// A fresh temporary directory, removed with its contents at the end of the object.
-using TempDir = ScratchDirectory;
+using TempDir = test_support::ScratchDirectory;
 
 }  // namespace rfstage::testing
 

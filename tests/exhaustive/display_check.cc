@@ -10,7 +10,9 @@
 #include "tests/exhaustive/exact_expansion.h"
 #include "tests/exhaustive/reference_displays.h"
 
-using namespace kit;
+using kit::HighFrequencyDisplay;
+using kit::MicrowaveDisplay;
+using kit::PictureDisplay;
 
 namespace {
 

@@ -6,7 +6,10 @@
 
 #include "console/encoding.h"
 
-using namespace kit;
+using test_support::Escaped;
+using test_support::RunResult;
+
+using kit::ToTerminal;
 
 namespace {
 

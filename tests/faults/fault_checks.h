@@ -20,10 +20,10 @@ std::string FirstControlByte(std::string_view bytes);
                                            const std::string& says);
 
 /// The run ended on its own (not at the time limit) with exit status `status`.
-::testing::AssertionResult EndedWithStatus(const RunResult& run, int status);
+::testing::AssertionResult EndedWithStatus(const test_support::RunResult& run, int status);
 
 /// The run ended on its own, killed by SIGPIPE or with a non-zero exit status.
-::testing::AssertionResult EndedLikeAUnixTool(const RunResult& run);
+::testing::AssertionResult EndedLikeAUnixTool(const test_support::RunResult& run);
 
 /// Test names of a parameterised suite: the `name` member of each case.
 struct NameOfCase {

@@ -15,11 +15,18 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+using kit::operator""_cp866;
 
 namespace {
 
-using namespace std::string_literals;
+using std::string_literals::operator""s;
 
 // The illustration file of the parameter format, with IR=3 so that the report is reached.
 const std::string kGoodGroup =

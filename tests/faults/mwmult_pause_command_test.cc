@@ -11,6 +11,13 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
 namespace {
 
 const std::string kGoodGroup =

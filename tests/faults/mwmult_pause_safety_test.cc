@@ -2,15 +2,12 @@
 // not at all, it reaches the shell in the terminal's own encoding, Ctrl-C and Ctrl-\ during it
 // end the command and not the program, and INPUTP.PAR is read only when it is a regular file
 // of the folder, with the real cause reported when it cannot be.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ostream>
+#include <chrono>
 #include <string>
 #include <tuple>
 
@@ -20,7 +17,16 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using test_support::Escaped;
+using test_support::InputFrom;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+using kit::TerminalIsUtf8;
+using kit::operator""_cp866;
 
 namespace {
 
@@ -256,48 +262,16 @@ TEST_P(UnsearchableFolderTest, ReportsThePermissionNotAMissingFile) {
 INSTANTIATE_TEST_SUITE_P(Mwmult, UnsearchableFolderTest, ::testing::ValuesIn(kFolderCases),
                          NameOfCase());
 
-/// Runs `program` in `directory` with stdin the read end of a pipe set non-blocking, into
-/// which `input` is written only after a while; returns the wait status and the stderr text.
-int RunWithLateNonBlockingInput(const std::string& program, const std::string& directory,
-                                const std::string& input, std::string* err) {
-  int in[2], errors[2];
-  if (pipe(in) != 0 || pipe(errors) != 0) return -1;
-  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    close(in[1]);
-    close(errors[0]);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(errors[1]);
-  usleep(300'000);
-  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
-  close(in[1]);
-  char buffer[4096];
-  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) {
-    err->append(buffer, static_cast<std::size_t>(n));
-  }
-  close(errors[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 // A non-blocking stdin whose data comes late is waited for, not taken as its end.
 TEST(MwmultPauseCommand, ANonBlockingStdinIsWaitedFor) {
   ScratchDirectory dir;
   dir.Write("INPUTP.PAR", kGoodGroup);
-  std::string err;
-  const int status =
-      RunWithLateNonBlockingInput(MWMULT_PROGRAM, dir.path(), "echo late > late.txt\n\n", &err);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << err;
+  RunRequest request = RequestFor(MWMULT_PROGRAM, dir.path(), "echo late > late.txt\n\n");
+  request.input_from = InputFrom::Pipe;
+  request.nonblocking_input = true;
+  request.input_delay = std::chrono::milliseconds(300);
+  const RunResult run = RunProgram(request);
+  EXPECT_TRUE(EndedWithStatus(run, 0)) << run.err;
   EXPECT_EQ(dir.Read("late.txt"), "late\n");
 }
 
@@ -307,18 +281,11 @@ TEST(MwmultPauseCommand, AReadErrorOnStdinIsReportedAsSuch) {
   ScratchDirectory dir;
   dir.Write("INPUTP.PAR", kGoodGroup);
   for (const char* program : {MWMULT_PROGRAM, MWSTAGE_PROGRAM}) {
-    const std::string command = "exec " + std::string(program) + " < . >/dev/null 2>err.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(126);
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << program << " " << status;
-    EXPECT_TRUE(
-        IsOneLineReport(dir.Read("err.txt"), "mw", "cannot read standard input: is a directory"))
+    RunRequest request = RequestFor("/bin/sh", dir.path());
+    request.arguments = {"-c", "exec " + std::string(program) + " < ."};
+    const RunResult run = RunProgram(request);
+    EXPECT_TRUE(EndedWithStatus(run, 1)) << program;
+    EXPECT_TRUE(IsOneLineReport(run.err, "mw", "cannot read standard input: is a directory"))
         << program;
   }
 }
@@ -334,23 +301,16 @@ TEST(MwmultFileFaults, ALargeFileUnderAMemoryLimitIsReadOrRefusedInOneLine) {
   while (text.size() < (std::size_t{40} << 20))
     text += "Title of the second stage, line after line\n";
   dir.Write("INPUTP.PAR", text + kGoodGroup);
-  const std::string command =
-      "ulimit -v 100000; exec " + std::string(MWMULT_PROGRAM) + " </dev/null >/dev/null 2>err.txt";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  const std::string err = dir.Read("err.txt");
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status) << ": " << err;
-  if (WEXITSTATUS(status) == 0) {
-    EXPECT_EQ(err, "");
+  RunRequest request = RequestFor("/bin/sh", dir.path());
+  request.arguments = {"-c", "ulimit -v 100000; exec " + std::string(MWMULT_PROGRAM)};
+  request.limit = std::chrono::seconds(120);
+  const RunResult run = RunProgram(request);
+  ASSERT_TRUE(run.exited) << run.Ending() << ": " << run.err;
+  if (run.status == 0) {
+    EXPECT_EQ(run.err, "");
   } else {
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(IsOneLineReport(err, "mwmult: INPUTP.PAR", "memory"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(IsOneLineReport(run.err, "mwmult: INPUTP.PAR", "memory"));
   }
 }
 

@@ -10,6 +10,14 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
+using test_support::BrokenPipeSignal;
+using test_support::OutputTo;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
 namespace {
 
 /// One program with a session for it.

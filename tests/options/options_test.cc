@@ -17,6 +17,15 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
+using test_support::Escaped;
+using test_support::InputFrom;
+using test_support::OutputTo;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
 namespace {
 
 /// Runs the program in an empty folder with `arguments`. With `stdout_to_dev_full` stdin is

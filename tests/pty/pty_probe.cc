@@ -7,7 +7,18 @@
 
 #include "console/console.h"
 
-using namespace kit;
+using kit::ClearScreen;
+using kit::Ending;
+using kit::EndProgram;
+using kit::ErrorNumber;
+using kit::ExitStatus;
+using kit::InputNumber;
+using kit::InputText;
+using kit::PrintNumber;
+using kit::PrintText;
+using kit::Profile;
+using kit::RunTimeError;
+using kit::StartConsole;
 
 int main(int argc, char** argv) {
   const bool hf = argc > 1 && std::string(argv[1]) == "hf";

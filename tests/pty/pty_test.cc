@@ -14,6 +14,10 @@
 
 #include "tests/support/pty_session.h"
 
+using test_support::AsOnANewTerminal;
+using test_support::CanonicalWithEcho;
+using test_support::PtySession;
+
 namespace {
 
 std::vector<std::string> Probe(const std::string& profile, const std::string& action) {

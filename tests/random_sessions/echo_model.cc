@@ -2,7 +2,7 @@
 
 #include "console/encoding.h"
 
-using namespace kit;
+using kit::FromTerminal;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/text.h"
 #include "tests/random_sessions/typed_text.h"
 
 namespace {
@@ -86,7 +87,7 @@ std::string WholeValue(Dice& dice, int typical, double oddity) {
 
 std::string NameSpelling(Dice& dice, std::string name) {
   if (dice.Chance(0.2)) {
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    name = kit::AsciiLowered(name);
   }
   return name;
 }

@@ -30,7 +30,14 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_directory.h"
 
-using namespace kit;
+using test_support::Escaped;
+using test_support::RequestFor;
+using test_support::RunProgram;
+using test_support::RunRequest;
+using test_support::RunResult;
+using test_support::ScratchDirectory;
+
+using kit::Cp866ToUtf8;
 
 namespace {
 

@@ -6,8 +6,19 @@
 
 #include "console/cp866.h"
 #include "console/encoding.h"
+#include "console/text.h"
 
-using namespace kit;
+using test_support::Escaped;
+using test_support::RunResult;
+
+using kit::AsciiLowered;
+using kit::Cp866ToUtf8;
+using kit::DecodeUtf8;
+using kit::FromTerminal;
+using kit::Split;
+using kit::TerminalIsUtf8;
+using kit::Utf8ToCp866;
+using kit::operator""_cp866;
 
 namespace {
 
@@ -36,19 +47,11 @@ std::string Readable(const std::string& cp866) {
   return text;
 }
 
+// The lines of a text; a line end closes a line, so a final one adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
+  std::vector<std::string_view> parts = Split(text, '\n');
+  if (parts.back().empty()) parts.pop_back();
+  return {parts.begin(), parts.end()};
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -127,11 +130,6 @@ std::pair<std::size_t, std::size_t> NameSpan(const std::string& text,
   return {start, best};
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 /// Checks the program's own part `text` of screen line `number`; `excused` is a typed name.
 void CheckOwnText(const std::string& text, std::pair<std::size_t, std::size_t> excused,
                   std::size_t number, const std::string& whole_line, Problems* problems) {
@@ -150,7 +148,7 @@ void CheckOwnText(const std::string& text, std::pair<std::size_t, std::size_t> e
       break;
     }
   }
-  const std::string lower = Lower(text);
+  const std::string lower = AsciiLowered(text);
   for (const char* word : {"inf", "nan"}) {
     for (std::size_t at = lower.find(word); at != std::string::npos;
          at = lower.find(word, at + 1)) {
@@ -211,7 +209,7 @@ void CheckMwmultErrors(const Session& session, const std::string& err, int statu
       const std::size_t close = unquoted.find('"', q + 1);
       unquoted.erase(q, close == std::string::npos ? std::string::npos : close - q + 1);
     }
-    const std::string lower = Lower(unquoted);
+    const std::string lower = AsciiLowered(unquoted);
     if (lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos) {
       problems->Add("stderr line says inf or nan [" + Readable(line) + "]");
     }

@@ -13,7 +13,7 @@
 #include "tests/support/program_run.h"
 
 /// Every rule the run breaks, one readable sentence each; empty when the run is fine.
-std::vector<std::string> CheckRun(const Session& session, const RunResult& run);
+std::vector<std::string> CheckRun(const Session& session, const test_support::RunResult& run);
 
 /// Whether a CP866 byte may stand in a program's own text.
 bool IsScreenByte(unsigned char byte);

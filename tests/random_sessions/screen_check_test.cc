@@ -7,7 +7,10 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
-using namespace kit;
+using test_support::RunResult;
+
+using kit::ToTerminal;
+using kit::operator""_cp866;
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "tests/random_sessions/typed_text.h"
 #include "tests/support/program_run.h"
 
-using namespace kit;
+using test_support::Escaped;
+
+using kit::operator""_cp866;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "console/cp866.h"
 #include "console/encoding.h"
 
-using namespace kit;
+using kit::ToTerminal;
+using kit::operator""_cp866;
 
 namespace {
 

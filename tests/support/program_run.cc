@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+namespace test_support {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -87,6 +89,7 @@ void PlumbInput(const RunRequest& request, Plumbing* p) {
   p->child_in = ends[0];
   p->feed = ends[1];
   fcntl(p->feed, F_SETFL, O_NONBLOCK);
+  if (request.nonblocking_input) fcntl(p->child_in, F_SETFL, O_NONBLOCK);
 }
 
 void PlumbOutput(const RunRequest& request, Plumbing* p) {
@@ -167,10 +170,15 @@ std::vector<std::string> ChildEnvironment(const RunRequest& request) {
   ChildFailed(report);
 }
 
-/// Feeds the input and then the endless line into the pipe until told to stop or the
-/// reader goes away; without an endless line, until the input is written. Closes the pipe.
+/// Feeds the input and then the endless line into the pipe, from `delay` on, until told to
+/// stop or the reader goes away; without an endless line, until the input is written. Closes
+/// the pipe.
 void Feed(int fd, const std::string& input, const std::string& line,
-          const std::atomic<bool>* stop) {
+          std::chrono::milliseconds delay, const std::atomic<bool>* stop) {
+  const Clock::time_point begin = Clock::now() + delay;
+  while (!stop->load() && Clock::now() < begin) {
+    std::this_thread::sleep_for(std::min(std::chrono::milliseconds(5), delay));
+  }
   std::string pending = input;
   while (!stop->load()) {
     if (pending.empty() && line.empty()) break;
@@ -319,7 +327,8 @@ RunResult RunProgram(const RunRequest& request) {
   std::atomic<bool> stop{false};
   std::thread feeder;
   if (p.feed >= 0) {
-    feeder = std::thread(Feed, p.feed, request.input, request.endless_line, &stop);
+    feeder =
+        std::thread(Feed, p.feed, request.input, request.endless_line, request.input_delay, &stop);
     p.feed = -1;  // the feeder closes it
   }
   if (p.out_pipe >= 0) {
@@ -353,3 +362,5 @@ std::string Escaped(std::string_view bytes) {
   }
   return text;
 }
+
+}  // namespace test_support

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace test_support {
+
 /// Where the program's stdout goes.
 enum class OutputTo {
   Capture,              ///< collected for the result
@@ -41,10 +43,12 @@ struct RunRequest {
   std::string directory;               ///< working directory of the run (empty: the caller's)
   std::string input;                   ///< bytes on stdin (a file) ...
   std::string endless_line;  ///< ... or, when not empty, input then this line for ever (a pipe)
-  InputFrom input_from = InputFrom::File;   ///< a file, or a pipe (always, with an endless line)
-  OutputTo output = OutputTo::Capture;      ///< where stdout goes
-  std::size_t read_before_close = 1 << 14;  ///< bytes of stdout read before the pipe closes
-  bool stderr_to_dev_full = false;          ///< stderr to /dev/full instead of captured
+  InputFrom input_from = InputFrom::File;    ///< a file, or a pipe (always, with an endless line)
+  bool nonblocking_input = false;            ///< with a pipe: the child's stdin is O_NONBLOCK
+  std::chrono::milliseconds input_delay{0};  ///< with a pipe: nothing is written before this
+  OutputTo output = OutputTo::Capture;       ///< where stdout goes
+  std::size_t read_before_close = 1 << 14;   ///< bytes of stdout read before the pipe closes
+  bool stderr_to_dev_full = false;           ///< stderr to /dev/full instead of captured
   BrokenPipeSignal broken_pipe = BrokenPipeSignal::Default;  ///< SIGPIPE of the child
   std::chrono::milliseconds limit{10000};      ///< time limit; the run is killed after it
   std::optional<uid_t> user;                   ///< user and group id to run under (needs root)
@@ -77,5 +81,7 @@ RunResult RunProgram(const RunRequest& request);
 
 /// The bytes shown readably: printable ASCII as it is, everything else as \xNN (\n as \n).
 std::string Escaped(std::string_view bytes);
+
+}  // namespace test_support
 
 #endif  // TESTS_SUPPORT_PROGRAM_RUN_H_

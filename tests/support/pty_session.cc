@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace test_support {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -207,3 +209,5 @@ bool AsOnANewTerminal(const struct termios& mode) {
          mode.c_cflag == fresh.c_cflag && mode.c_cc[VMIN] == fresh.c_cc[VMIN] &&
          mode.c_cc[VTIME] == fresh.c_cc[VTIME];
 }
+
+}  // namespace test_support

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace test_support {
+
 /// One run of a program with its stdin, stdout and stderr on a new pseudo-terminal.
 class PtySession {
  public:
@@ -79,5 +81,7 @@ bool CanonicalWithEcho(const struct termios& mode);
 /// Whether the mode is the one a new pseudo-terminal starts with (line mode and echo on,
 /// every flag, and the key-mode counts VMIN and VTIME as they were).
 bool AsOnANewTerminal(const struct termios& mode);
+
+}  // namespace test_support
 
 #endif  // TESTS_SUPPORT_PTY_SESSION_H_

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace test_support {
+
 ScratchDirectory::ScratchDirectory() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern =
@@ -39,3 +41,5 @@ std::string ScratchDirectory::Read(const std::string& name) const {
   std::ifstream file(File(name), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+}  // namespace test_support

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace test_support {
+
 /// A fresh directory under $TMPDIR (or /tmp), readable by every user, removed with its
 /// contents when the object goes.
 class ScratchDirectory {
@@ -29,5 +31,7 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+}  // namespace test_support
 
 #endif  // TESTS_SUPPORT_SCRATCH_DIRECTORY_H_

@@ -13,6 +13,8 @@
 #include "tests/support/pty_session.h"
 #include "tests/support/scratch_directory.h"
 
+namespace test_support {
+
 namespace {
 
 TEST(RunProgram, PassesTheArgumentsAsSeparateWords) {
@@ -49,6 +51,20 @@ TEST(RunProgram, GivesTheInputFromAFileOrAPipe) {
     RunRequest request = RequestFor("/bin/cat", dir.path(), std::string("line\n\0x", 7));
     request.input_from = from;
     EXPECT_EQ(RunProgram(request).out, std::string("line\n\0x", 7));
+  }
+}
+
+TEST(RunProgram, GivesAPipeThatIsNonBlockingOrWhoseInputComesLate) {
+  // cat on a non-blocking pipe that is still empty gives up at once; on a blocking one it
+  // waits for the late input.
+  for (const bool nonblocking : {false, true}) {
+    RunRequest request = RequestFor("/bin/cat", "", "late\n");
+    request.input_from = InputFrom::Pipe;
+    request.nonblocking_input = nonblocking;
+    request.input_delay = std::chrono::milliseconds(300);
+    const RunResult run = RunProgram(request);
+    EXPECT_EQ(run.status, nonblocking ? 1 : 0) << run.err;
+    EXPECT_EQ(run.out, nonblocking ? "" : "late\n");
   }
 }
 
@@ -110,3 +126,5 @@ TEST(PtySession, RunsTheProgramOnATerminalInItsStartingMode) {
 }
 
 }  // namespace
+
+}  // namespace test_support
