@@ -62,7 +62,7 @@ constexpr std::array<Input, 20> kInputs = {{
     MWMULT_VALUE(IR, Unit::kAmpere, "permissible collector current"),
     MWMULT_VALUE(T, Unit::kCelsius, "transistor temperature"),
     {.symbol = "IN_typed", .unit = Unit::kAmpere,
-     .meaning = "current amplitude to take where the program asks for a smaller one",
+     .meaning = "typed current amplitude",
      .label = "ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"_cp866, .aliases = {"amplitude"}, .read = ReadTyped,
      .write = WriteTyped},
 }};

@@ -109,7 +109,7 @@ void DeclareMwmult(CLI::App& app, MwmultOptions* options, CommonOptions* common)
                             ->type_name("NAME=VALUES")
                             ->allow_extra_args(false);
   DeclareInput(command, mwmult::InputQuantities()[19],
-               "(where the program asks for a smaller one: the load is too high)",
+               "(taken only where the program asks for a smaller one: the load is too high)",
                &options->amplitude);
   AddOutputOptions(command, common);
   command->footer(HelpFooter(true));
