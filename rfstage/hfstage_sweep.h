@@ -64,6 +64,7 @@ class HfstageSearch {
   using Inputs = hfstage::StageInputs;  ///< F and P1 (the rest is not read)
   using Outcome = hfstage::SearchHits;  ///< the records found
 
+  /// The search over the catalogue's records.
   HfstageSearch();
   /// The columns of the rows.
   const std::vector<Column>& columns() const { return columns_; }

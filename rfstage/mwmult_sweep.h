@@ -18,6 +18,7 @@ class MwmultModes {
   using Inputs = mwmult::ScriptedInputs;  ///< the parameter set and the typed amplitude
   using Outcome = mwmult::Outcome;        ///< what the core gives
 
+  /// The columns of the nineteen values, the typed amplitude, the stop and the report.
   MwmultModes();
   /// The columns of the rows.
   const std::vector<Column>& columns() const { return columns_; }

@@ -60,6 +60,7 @@ class MwstageSearch {
   using Inputs = mwstage::StageInputs;     ///< F and P1 (the rest is not read)
   using Outcome = mwstage::SearchOutcome;  ///< the listed records, or a fault
 
+  /// The search over the catalogue's records.
   MwstageSearch();
   /// The columns of the rows.
   const std::vector<Column>& columns() const { return columns_; }
