@@ -29,7 +29,7 @@ void WriteSet(StageInputs& in, double value) {
 }
 
 // clang-format off
-constexpr std::array<Input, 5> kInputs = {{
+constexpr std::array<Input, kInputCount> kInputs = {{
     {.symbol = "F", .unit = Unit::kHertz, .meaning = "working frequency",
      .label = "ВВЕДИТЕ ЗНАЧЕНИЕ РАБОЧЕЙ ЧАСТОТЫ (ГЦ)"_cp866, .aliases = {"freq", "frequency"},
      .read = ReadMember<&StageInputs::F>, .write = WriteMember<&StageInputs::F>},
@@ -46,6 +46,12 @@ constexpr std::array<Input, 5> kInputs = {{
      .label = "ЗАДАЙТЕ ЕМКОСТЬ ЭМИТТЕРА"_cp866, .aliases = {"capacitance"},
      .read = ReadSet<&TransistorValues::C>, .write = WriteSet<&TransistorValues::C>},
 }};
+
+static_assert(kInputs[kInputF].symbol == "F");
+static_assert(kInputs[kInputP1].symbol == "P1");
+static_assert(kInputs[kInputT].symbol == "T");
+static_assert(kInputs[kInputE].symbol == "E");
+static_assert(kInputs[kInputC].symbol == "C");
 
 #define HFSTAGE_FIELD(NAME, UNIT, MEANING, LABEL)                                   \
   Field {                                                                           \

@@ -12,6 +12,9 @@
 
 namespace hfstage {
 
+/// The places of the inputs in InputQuantities().
+enum InputIndex : std::size_t { kInputF, kInputP1, kInputT, kInputE, kInputC, kInputCount };
+
 /// The inputs a caller sets for one calculation: F, P1, T, E and C, in the dialogue's order.
 std::span<const kit::Quantity<StageInputs>> InputQuantities();
 

@@ -37,7 +37,7 @@ void WriteTyped(ScriptedInputs& in, double value) { in.amplitude = static_cast<f
   }
 
 // clang-format off
-constexpr std::array<Input, 20> kInputs = {{
+constexpr std::array<Input, kSetValues + 1> kInputs = {{
     MWMULT_VALUE(PN, Unit::kWatt, "output power at the N-th harmonic"),
     MWMULT_VALUE(U0, Unit::kVolt, "supply voltage"),
     MWMULT_VALUE(FV, Unit::kHertz, "frequency"),
@@ -68,6 +68,7 @@ constexpr std::array<Input, 20> kInputs = {{
 }};
 // clang-format on
 #undef MWMULT_VALUE
+static_assert(kInputs[kSetValues].symbol == "IN_typed");
 
 // How many of the report's quantities, in its order, the calculation came to.
 int Reached(Status status) {

@@ -20,6 +20,10 @@ struct ScriptedInputs {
   std::optional<float> amplitude;  ///< IN typed after "ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ", A
 };
 
+/// The number of values of the parameter set: the place of the typed amplitude among the
+/// inputs.
+inline constexpr std::size_t kSetValues = 19;
+
 /// The nineteen values in the file's order, then the typed amplitude (IN_typed).
 std::span<const kit::Quantity<ScriptedInputs>> InputQuantities();
 

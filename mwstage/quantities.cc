@@ -28,7 +28,7 @@ void WriteSet(StageInputs& in, double value) {
 }
 
 // clang-format off
-constexpr std::array<Input, 4> kInputs = {{
+constexpr std::array<Input, kInputCount> kInputs = {{
     {.symbol = "F", .unit = Unit::kHertz, .meaning = "working frequency",
      .label = "ВВЕДИТЕ ЗНАЧЕНИЕ РАБОЧЕЙ ЧАСТОТЫ (ГЦ)"_cp866, .aliases = {"freq", "frequency"},
      .read = ReadMember<&StageInputs::F>, .write = WriteMember<&StageInputs::F>},
@@ -42,6 +42,11 @@ constexpr std::array<Input, 4> kInputs = {{
      .label = "ЗАДАЙТЕ НАПРЯЖЕНИЕ СМЕЩЕНИЯ"_cp866, .aliases = {"bias"},
      .read = ReadSet<&TransistorParameters::U4>, .write = WriteSet<&TransistorParameters::U4>},
 }};
+
+static_assert(kInputs[kInputF].symbol == "F");
+static_assert(kInputs[kInputP1].symbol == "P1");
+static_assert(kInputs[kInputU0].symbol == "U0");
+static_assert(kInputs[kInputU4].symbol == "U4");
 
 #define MWSTAGE_FIELD(NAME, UNIT, MEANING, LABEL)                                   \
   Field {                                                                           \

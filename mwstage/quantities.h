@@ -12,6 +12,9 @@
 
 namespace mwstage {
 
+/// The places of the inputs in InputQuantities().
+enum InputIndex : std::size_t { kInputF, kInputP1, kInputU0, kInputU4, kInputCount };
+
 /// The inputs a caller sets for one calculation: F, P1, U0 and U4, in the dialogue's order.
 std::span<const kit::Quantity<StageInputs>> InputQuantities();
 

@@ -12,7 +12,7 @@ namespace rfstage {
 namespace {
 
 // What the help adds to each input of hfstage::InputQuantities().
-constexpr std::array<std::string_view, 5> kNotes = {
+constexpr std::array<std::string_view, hfstage::kInputCount> kNotes = {
     "", "", "(needed with --transistor; 90 is class B)", "(default: the transistor's)",
     "(default: the transistor's)"};
 
@@ -29,7 +29,7 @@ Status LoadTransistors(const std::string& parts_file, std::vector<HfTransistor>*
 Status RunSearch(const HfstageOptions& options, const CommonOptions& common) {
   const HfstageSearch search;
   std::vector<AxisBinding<hfstage::StageInputs>> bindings;
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (const std::size_t i : {hfstage::kInputF, hfstage::kInputP1}) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
                           return InputAxis<hfstage::StageInputs>(
@@ -58,13 +58,14 @@ void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* commo
   CLI::Option* search =
       command->add_flag("--search", options->search,
                         "list the records the catalogue search finds for F and P1 instead");
-  options->inputs[0].option->required();
-  options->inputs[1].option->required();
-  for (CLI::Option* excluded : {options->transistor_option, options->inputs[2].option,
-                                options->inputs[3].option, options->inputs[4].option, parts}) {
+  const auto option = [&](hfstage::InputIndex i) { return options->inputs[i].option; };
+  option(hfstage::kInputF)->required();
+  option(hfstage::kInputP1)->required();
+  for (CLI::Option* excluded : {options->transistor_option, option(hfstage::kInputT),
+                                option(hfstage::kInputE), option(hfstage::kInputC), parts}) {
     excluded->excludes(search);
   }
-  options->transistor_option->needs(options->inputs[2].option);
+  options->transistor_option->needs(option(hfstage::kInputT));
   AddOutputOptions(command, common);
   command->footer(HelpFooter(true));
 }

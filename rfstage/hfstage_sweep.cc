@@ -121,8 +121,8 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
 HfstageSearch::HfstageSearch() {
   const auto inputs = hfstage::InputQuantities();
   const auto fields = hfstage::TransistorFields();
-  columns_ = {ColumnOf(inputs[0]),
-              ColumnOf(inputs[1]),
+  columns_ = {ColumnOf(inputs[hfstage::kInputF]),
+              ColumnOf(inputs[hfstage::kInputP1]),
               {"number", ColumnKind::kWhole, {"transistor"}},
               {"name", ColumnKind::kText, {}}};
   for (const std::string_view field : kSearchFields) {
@@ -130,7 +130,9 @@ HfstageSearch::HfstageSearch() {
   }
 }
 
-int HfstageSearch::InputColumn(std::size_t i) { return i < 2 ? static_cast<int>(i) : -1; }
+int HfstageSearch::InputColumn(std::size_t i) {
+  return i <= hfstage::kInputP1 ? static_cast<int>(i) : -1;
+}
 
 void HfstageSearch::Render(const Inputs& in, const Outcome& hits, RowSink& sink) const {
   thread_local Row row;
@@ -140,7 +142,7 @@ void HfstageSearch::Render(const Inputs& in, const Outcome& hits, RowSink& sink)
     const int number = hits.numbers[static_cast<std::size_t>(i)];
     const hfstage::CatalogueRecord& record = hfstage::CatalogueEntry(number);
     std::size_t at = 0;
-    SetCells(hfstage::InputQuantities().first(2), in, row, &at);
+    SetCells(hfstage::InputQuantities().first(hfstage::kInputP1 + 1), in, row, &at);
     row[at++] = std::int64_t{number};
     row[at++] = Utf8(record.TITLE);
     for (const std::string_view field : kSearchFields) {

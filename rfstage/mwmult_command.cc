@@ -14,7 +14,9 @@ using Inputs = mwmult::ScriptedInputs;
 using Quantity = kit::Quantity<Inputs>;
 
 // The nineteen values of the parameter set (the inputs before the typed amplitude).
-std::span<const Quantity> SetValues() { return mwmult::InputQuantities().first(19); }
+std::span<const Quantity> SetValues() {
+  return mwmult::InputQuantities().first(mwmult::kSetValues);
+}
 
 // The value named `name` (letters in either case), or nothing.
 const Quantity* ValueNamed(const std::string& name) {
@@ -73,7 +75,8 @@ Status AxesGiven(const MwmultOptions& options, std::vector<Axis<Inputs>>* axes) 
       if (Status set = SetAxis(options.sets[next_set++], axes); !set.ok()) return set;
     } else if (given == options.amplitude.option && !amplitude_done) {
       amplitude_done = true;
-      axes->push_back(InputAxis<Inputs>(options.amplitude, MwmultModes::InputColumn(19),
+      axes->push_back(InputAxis<Inputs>(options.amplitude,
+                                        MwmultModes::InputColumn(mwmult::kSetValues),
                                         [](Inputs& in) -> Inputs& { return in; }));
     }
   }
@@ -108,7 +111,7 @@ void DeclareMwmult(CLI::App& app, MwmultOptions* options, CommonOptions* common)
                                              "), over the file's; may be given again")
                             ->type_name("NAME=VALUES")
                             ->allow_extra_args(false);
-  DeclareInput(command, mwmult::InputQuantities()[19],
+  DeclareInput(command, mwmult::InputQuantities()[mwmult::kSetValues],
                "(taken only where the program asks for a smaller one: the load is too high)",
                &options->amplitude);
   AddOutputOptions(command, common);

@@ -12,8 +12,8 @@ namespace rfstage {
 namespace {
 
 // What the help adds to each input of mwstage::InputQuantities().
-constexpr std::array<std::string_view, 4> kNotes = {"", "", "(default: the transistor's)",
-                                                    "(default 0)"};
+constexpr std::array<std::string_view, mwstage::kInputCount> kNotes = {
+    "", "", "(default: the transistor's)", "(default 0)"};
 
 // The catalogue and the parts of the file.
 Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>* list) {
@@ -28,7 +28,7 @@ Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>*
 Status RunSearch(const MwstageOptions& options, const CommonOptions& common) {
   const MwstageSearch search;
   std::vector<AxisBinding<mwstage::StageInputs>> bindings;
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (const std::size_t i : {mwstage::kInputF, mwstage::kInputP1}) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
                           return InputAxis<mwstage::StageInputs>(
@@ -57,10 +57,11 @@ void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* commo
   CLI::Option* search =
       command->add_flag("--search", options->search,
                         "list the records the catalogue search finds for F and P1 instead");
-  options->inputs[0].option->required();
-  options->inputs[1].option->required();
+  options->inputs[mwstage::kInputF].option->required();
+  options->inputs[mwstage::kInputP1].option->required();
   for (CLI::Option* excluded :
-       {options->transistor_option, options->inputs[2].option, options->inputs[3].option, parts}) {
+       {options->transistor_option, options->inputs[mwstage::kInputU0].option,
+        options->inputs[mwstage::kInputU4].option, parts}) {
     excluded->excludes(search);
   }
   AddOutputOptions(command, common);

@@ -140,8 +140,8 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
 MwstageSearch::MwstageSearch() {
   const auto inputs = mwstage::InputQuantities();
   const auto fields = mwstage::TransistorFields();
-  columns_ = {ColumnOf(inputs[0]),
-              ColumnOf(inputs[1]),
+  columns_ = {ColumnOf(inputs[mwstage::kInputF]),
+              ColumnOf(inputs[mwstage::kInputP1]),
               {"number", ColumnKind::kWhole, {"transistor"}},
               {"name", ColumnKind::kText, {}}};
   for (const char* field : {"F2", "P3", "K1"})
@@ -154,7 +154,9 @@ MwstageSearch::MwstageSearch() {
   }
 }
 
-int MwstageSearch::InputColumn(std::size_t i) { return i < 2 ? static_cast<int>(i) : -1; }
+int MwstageSearch::InputColumn(std::size_t i) {
+  return i <= mwstage::kInputP1 ? static_cast<int>(i) : -1;
+}
 
 MwstageSearch::Outcome MwstageSearch::Calculate(Inputs& in) const {
   mwstage::SearchInputs search;  // a fresh run: no calculation yet, so RL = γ1 = 0
@@ -166,7 +168,7 @@ MwstageSearch::Outcome MwstageSearch::Calculate(Inputs& in) const {
 void MwstageSearch::Render(const Inputs& in, const Outcome& out, RowSink& sink) const {
   thread_local Row row;
   row.resize(columns_.size());
-  const auto inputs = mwstage::InputQuantities().first(2);
+  const auto inputs = mwstage::InputQuantities().first(mwstage::kInputP1 + 1);
   const auto fields = mwstage::TransistorFields();
   for (const mwstage::SearchRow& found : out.rows()) {
     std::size_t at = 0;

@@ -109,7 +109,7 @@ TEST(ManPage, DescribesTheOptionOfEveryInput) {
   for (const auto& input : hfstage::InputQuantities()) {
     EXPECT_TRUE(Describes(page, "hfstage", OptionName(input))) << OptionName(input);
   }
-  EXPECT_TRUE(Describes(page, "mwmult", OptionName(mwmult::InputQuantities()[19])));
+  EXPECT_TRUE(Describes(page, "mwmult", OptionName(mwmult::InputQuantities()[mwmult::kSetValues])));
 }
 
 std::vector<std::string> Keys(std::span<const FieldRule> fields) {
@@ -127,7 +127,8 @@ TEST(ManPage, NamesEveryFieldOfAPartsFile) {
 TEST(ManPage, NamesTheNineteenValuesOfSet) {
   const std::string text = Between(ManPage(), "replace one of the nineteen values (", {","});
   std::vector<std::string> symbols;
-  for (const auto& value : mwmult::InputQuantities().first(19)) symbols.emplace_back(value.symbol);
+  for (const auto& value : mwmult::InputQuantities().first(mwmult::kSetValues))
+    symbols.emplace_back(value.symbol);
   EXPECT_EQ(Words(text), symbols);
 }
 
