@@ -5,7 +5,7 @@
 namespace rfstage {
 
 /// Runs rfstage with these arguments and returns its exit status (0 ok, 1 a file that cannot
-/// be read or written, 2 a usage error).
+/// be read or written, 2 a usage error; see ExitStatus).
 int Main(int argc, char** argv);
 
 }  // namespace rfstage

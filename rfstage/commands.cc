@@ -1,49 +1,91 @@
 #include "rfstage/commands.h"
 
-#include <cstdio>
-
-#include "rfstage/writers.h"
+#include <map>
 
 namespace rfstage {
 
-bool ReadValues(const std::string& option, const std::string& text, Values* values,
-                Numbers numbers) {
-  ParsedValues parsed = ParseValues(text, numbers);
-  if (!parsed.reason.empty()) {
-    ErrorLine(option + ": " + parsed.reason);
-    return false;
-  }
-  *values = parsed.values.front();
-  return true;
+namespace {
+
+constexpr const char* kStatuses =
+    "\nExit status: 0 every point computed (a fault of a calculation is a row, not an error);\n"
+    "1 a file that cannot be read or written, or gnuplot that cannot run;\n"
+    "2 a usage error: an unknown option or quantity, a malformed value or range, n = 0 or\n"
+    "above 10000000, a grid of more than 10^12 points, a value beyond the single range, an\n"
+    "unknown transistor (no rows are written).";
+
+constexpr const char* kValues =
+    "A VALUES option takes a number (4e8), a range a:b:n of n points with both ends, a range\n"
+    "a:b:n:log spaced evenly on a logarithmic scale, or a list a,b,c. Several of them give\n"
+    "every combination, the option given last varying fastest.";
+
+// The formats by name.
+const std::map<std::string, Format> kFormats = {{"table", Format::kTable},
+                                                {"csv", Format::kCsv},
+                                                {"json", Format::kJson},
+                                                {"jsonl", Format::kJsonl}};
+
+// The format's name into its number, as the option's enum takes it.
+CLI::Validator FormatNames() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto found = kFormats.find(text);
+        if (found == kFormats.end()) {
+          return "\"" + text + "\" is not a format: table, csv, json or jsonl";
+        }
+        text = std::to_string(static_cast<int>(found->second));
+        return "";
+      },
+      "");
 }
 
-bool OptionGiven(const std::vector<std::string>& order, std::string_view option) {
-  for (const std::string& given : order) {
-    if (given == option) return true;
-  }
-  return false;
+}  // namespace
+
+CLI::Validator ValuesCheck() {
+  return CLI::Validator([](std::string& text) { return ParseValues(text).reason; }, "");
 }
 
-Status Finish(PointSource& source, const CommonOptions& common) {
+std::string HelpFooter(bool values) {
+  return values ? std::string(kValues) + "\n" + kStatuses : std::string(kStatuses);
+}
+
+void AddFormatOption(CLI::App* command, CommonOptions* options) {
+  options->format_option =
+      command
+          ->add_option("--format", options->format,
+                       "table, csv, json or jsonl (default: table on a terminal, else csv)")
+          ->type_name("FORMAT")
+          ->transform(FormatNames());
+}
+
+void AddOutputOptions(CLI::App* command, CommonOptions* options) {
+  AddFormatOption(command, options);
+  command
+      ->add_option("--sort", options->sort,
+                   "order the rows by QUANTITY, largest first; -QUANTITY smallest first")
+      ->type_name("QUANTITY");
+  command
+      ->add_option("--plot", options->plot,
+                   "draw these quantities over the input that varies, with gnuplot")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("Q1,Q2,...");
+  command
+      ->add_option("--output", options->output,
+                   "write the plot into FILE (.svg, .png or .pdf) instead of the terminal")
+      ->type_name("FILE");
+}
+
+OutputOptions OutputOf(const CommonOptions& common) {
   OutputOptions options;
-  const bool plotting = !common.plot.empty();
-  if (!common.format.empty()) {
-    options.format = *FormatNamed(common.format);
-  } else {
-    options.format = common.terminal ? Format::kTable : Format::kCsv;
-  }
+  const bool format_given = common.format_option != nullptr && common.format_option->count() > 0;
+  options.format = format_given ? common.format : (common.terminal ? Format::kTable : Format::kCsv);
   // A plot alone goes to the terminal or its file; the rows too only when a format is asked.
-  options.write_rows = !plotting || !common.format.empty();
+  options.write_rows = common.plot.empty() || format_given;
   options.sort = common.sort;
   options.plot = common.plot;
   options.output = common.output;
   options.progress = common.progress;
-  const std::string problem = CheckOutput(source, options);
-  if (!problem.empty()) {
-    ErrorLine(problem);
-    return Status::kUsage;
-  }
-  return RunSweep(source, options, stdout);
+  return options;
 }
 
 }  // namespace rfstage

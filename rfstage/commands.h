@@ -1,20 +1,25 @@
-// The subcommands of rfstage, from their parsed options to the rows on stdout.
+// The subcommands of rfstage: each declares its options on the command line, bound to the
+// quantities they set, and runs from the parsed options to the rows on stdout.
 #ifndef RFSTAGE_COMMANDS_H_
 #define RFSTAGE_COMMANDS_H_
 
+#include <CLI/CLI.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "rfstage/error_line.h"
-#include "rfstage/sweep.h"
-#include "rfstage/sweep_run.h"
+#include "hfstage/core.h"
+#include "mwmult/quantities.h"
+#include "mwstage/core.h"
+#include "rfstage/input_options.h"
+#include "rfstage/status.h"
+#include "rfstage/writers.h"
 
 namespace rfstage {
 
-/// The output options every subcommand shares, as typed.
+/// The output options every subcommand shares, as parsed.
 struct CommonOptions {
-  std::string format;             ///< "table", "csv", "json", "jsonl"; empty: by the terminal
+  Format format = Format::kCsv;   ///< --format
+  CLI::Option* format_option{};   ///< whether --format was given (of the subcommand run)
   std::string sort;               ///< --sort QUANTITY
   std::vector<std::string> plot;  ///< --plot Q1,Q2
   std::string output;             ///< --output FILE
@@ -22,37 +27,46 @@ struct CommonOptions {
   bool progress = false;          ///< whether stderr is a terminal
 };
 
-/// The options of `rfstage mwstage`, as typed.
-struct MwstageOptions {
-  std::string transistor;          ///< --transistor
-  std::string parts;               ///< --parts FILE
-  bool search = false;             ///< --search
-  std::string F, P1, U0, U4;       ///< --freq, --power, --supply, --bias
-  std::vector<std::string> order;  ///< the options in the order given
+/// The options of a subcommand that calculates a stage: the transistors and the inputs.
+template <class Core>
+struct StageOptions {
+  CLI::App* app{};                        ///< the subcommand
+  std::string transistor;                 ///< --transistor
+  CLI::Option* transistor_option{};       ///< the option, for its place on the command line
+  std::string parts;                      ///< --parts FILE
+  bool search = false;                    ///< --search
+  std::vector<InputOption<Core>> inputs;  ///< the core's inputs, one option each
 };
 
-/// The options of `rfstage hfstage`, as typed.
-struct HfstageOptions {
-  std::string transistor;          ///< --transistor
-  std::string parts;               ///< --parts FILE
-  bool search = false;             ///< --search
-  std::string F, P1, T, E, C;      ///< --freq, --power, --angle, --supply, --capacitance
-  std::vector<std::string> order;  ///< the options in the order given
-};
+/// rfstage mwstage's options.
+using MwstageOptions = StageOptions<mwstage::StageInputs>;
+/// rfstage hfstage's options.
+using HfstageOptions = StageOptions<hfstage::StageInputs>;
 
-/// The options of `rfstage mwmult`, as typed.
+/// The options of `rfstage mwmult`.
 struct MwmultOptions {
-  std::string file;                ///< --file INPUTP.PAR
-  std::vector<std::string> sets;   ///< --set NAME=VALUES, in order
-  std::string IN;                  ///< --amplitude
-  std::vector<std::string> order;  ///< the options in the order given
+  CLI::App* app{};                                ///< the subcommand
+  std::string file;                               ///< --file INPUTP.PAR
+  std::vector<std::string> sets;                  ///< --set NAME=VALUES, in order
+  CLI::Option* set_option{};                      ///< the option, for the places of its values
+  InputOption<mwmult::ScriptedInputs> amplitude;  ///< --amplitude
 };
 
-/// The options of `rfstage catalogue`, as typed.
+/// The options of `rfstage catalogue`.
 struct CatalogueOptions {
+  CLI::App* app{};      ///< the subcommand
   std::string program;  ///< "mwstage" or "hfstage"
   std::string parts;    ///< --parts FILE
 };
+
+/// Declares `rfstage mwstage` and its options on `app`.
+void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* common);
+/// Declares `rfstage hfstage` and its options on `app`.
+void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* common);
+/// Declares `rfstage mwmult` and its options on `app`.
+void DeclareMwmult(CLI::App& app, MwmultOptions* options, CommonOptions* common);
+/// Declares `rfstage catalogue` and its options on `app`.
+void DeclareCatalogue(CLI::App& app, CatalogueOptions* options, CommonOptions* common);
 
 /// rfstage mwstage.
 Status RunMwstage(const MwstageOptions& options, const CommonOptions& common);
@@ -68,17 +82,27 @@ Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common
 /// rfstage catalogue hfstage: the 8 records and the parts of the file `parts` (if any).
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common);
 
-/// The values of an option, or false after an error line naming the option; an empty text is
-/// refused ("no value given").
-bool ReadValues(const std::string& option, const std::string& text, Values* values,
-                Numbers numbers = Numbers::kReal);
+/// The text after every subcommand's help: what VALUES are, the exit statuses.
+std::string HelpFooter(bool values);
 
-/// Whether `option` (its long name, "--supply") stands in `order`, the options given; an
-/// option given with an empty value was given.
-bool OptionGiven(const std::vector<std::string>& order, std::string_view option);
+/// Declares --format, --sort, --plot and --output on a calculating subcommand.
+void AddOutputOptions(CLI::App* command, CommonOptions* options);
+
+/// Declares --format alone (for the catalogue).
+void AddFormatOption(CLI::App* command, CommonOptions* options);
+
+/// What the output options ask of the rows.
+OutputOptions OutputOf(const CommonOptions& common);
 
 /// Checks the output options against the sweep and runs it: the end of every subcommand.
-Status Finish(PointSource& source, const CommonOptions& common);
+template <Program P>
+Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
+  const OutputOptions options = OutputOf(common);
+  if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
+    return fits;
+  }
+  return RunSweep(sweep, options, stdout);
+}
 
 }  // namespace rfstage
 

@@ -1,91 +1,109 @@
 // rfstage hfstage and rfstage catalogue hfstage.
+#include <array>
 #include <utility>
 
+#include "hfstage/quantities.h"
 #include "rfstage/commands.h"
 #include "rfstage/hfstage_sweep.h"
+#include "rfstage/transistor_list.h"
 
 namespace rfstage {
 
 namespace {
 
-// The catalogue and the parts of the file; false after an error line (status in *status).
-bool LoadHfstageTransistors(const std::string& parts_file, std::vector<HfTransistor>* list,
-                            Status* status) {
+// What the help adds to each input of hfstage::InputQuantities().
+constexpr std::array<std::string_view, hfstage::kInputCount> kNotes = {
+    "", "", "(needed with --transistor; 90 is class B)", "(default: the transistor's)",
+    "(default: the transistor's)"};
+
+// The catalogue and the parts of the file.
+Status LoadTransistors(const std::string& parts_file, std::vector<HfTransistor>* list) {
   std::vector<PartRecord> parts;
-  if (!parts_file.empty()) {
-    std::vector<std::string> reserved = {"all"};
-    for (const HfTransistor& t : HfstageTransistors({})) reserved.push_back(t.id.name);
-    PartsResult read = ReadParts(parts_file, "hfstage", HfstageFields(), reserved);
-    if (read.fault != PartsFault::kNone) {
-      ErrorLine("--parts: " + read.error);
-      *status = read.fault == PartsFault::kUnreadable ? Status::kFileError : Status::kUsage;
-      return false;
-    }
-    parts = std::move(read.records);
+  const Status loaded =
+      LoadParts(parts_file, "hfstage", HfstageFields(), IdsOf(HfstageTransistors({})), &parts);
+  if (loaded.ok()) *list = HfstageTransistors(parts);
+  return loaded;
+}
+
+// The catalogue search over --freq and --power.
+Status RunSearch(const HfstageOptions& options, const CommonOptions& common) {
+  const HfstageSearch search;
+  std::vector<AxisBinding<hfstage::StageInputs>> bindings;
+  for (const std::size_t i : {hfstage::kInputF, hfstage::kInputP1}) {
+    const auto& input = options.inputs[i];
+    bindings.push_back({input.option, [&input, i] {
+                          return InputAxis<hfstage::StageInputs>(
+                              input, HfstageSearch::InputColumn(i),
+                              [](hfstage::StageInputs& in) -> hfstage::StageInputs& { return in; });
+                        }});
   }
-  *list = HfstageTransistors(parts);
-  return true;
+  const Sweep<HfstageSearch> sweep(search, {}, AxesInOrder(*options.app, bindings));
+  return Finish(sweep, common);
 }
 
 }  // namespace
 
+void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* common) {
+  CLI::App* command = app.add_subcommand(
+      "hfstage", "HF amplifier stage at a cut-off angle, or its catalogue search");
+  options->app = command;
+  options->transistor_option = command->add_option(
+      "--transistor", options->transistor,
+      "catalogue number, name (1 -КТ927А or КТ927А), a part of --parts, all, or a list of these");
+  CLI::Option* parts =
+      command
+          ->add_option("--parts", options->parts, "read the user's transistors from this TOML file")
+          ->type_name("FILE");
+  DeclareInputs(command, hfstage::InputQuantities(), kNotes, &options->inputs);
+  CLI::Option* search =
+      command->add_flag("--search", options->search,
+                        "list the records the catalogue search finds for F and P1 instead");
+  const auto option = [&](hfstage::InputIndex i) { return options->inputs[i].option; };
+  option(hfstage::kInputF)->required();
+  option(hfstage::kInputP1)->required();
+  for (CLI::Option* excluded : {options->transistor_option, option(hfstage::kInputT),
+                                option(hfstage::kInputE), option(hfstage::kInputC), parts}) {
+    excluded->excludes(search);
+  }
+  options->transistor_option->needs(option(hfstage::kInputT));
+  AddOutputOptions(command, common);
+  command->footer(HelpFooter(true));
+}
+
 Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
-  HfstageInputs inputs;
-  inputs.order = options.order;
-  if (!ReadValues("--freq", options.F, &inputs.F) ||
-      !ReadValues("--power", options.P1, &inputs.P1)) {
-    return Status::kUsage;
-  }
-  if (options.search) {
-    for (const char* option : {"--transistor", "--angle", "--supply", "--capacitance", "--parts"}) {
-      if (OptionGiven(options.order, option)) {
-        ErrorLine(std::string(option) + ": the catalogue search takes only --freq and --power");
-        return Status::kUsage;
-      }
-    }
-    auto source = HfstageSearch(std::move(inputs));
-    return Finish(*source, common);
-  }
-  if (options.transistor.empty()) {
-    ErrorLine("--transistor: required (a catalogue number, a name, all), or give --search");
-    return Status::kUsage;
-  }
-  // An option given with an empty value is refused, not taken as not given.
-  if (!OptionGiven(options.order, "--angle")) {
-    ErrorLine("--angle: required (the cut-off angle in degrees, 90 for class B)");
-    return Status::kUsage;
-  }
-  if (!ReadValues("--angle", options.T, &inputs.T)) return Status::kUsage;
-  if (OptionGiven(options.order, "--supply")) {
-    Values E{0.0f};
-    if (!ReadValues("--supply", options.E, &E)) return Status::kUsage;
-    inputs.E = E;
-  }
-  if (OptionGiven(options.order, "--capacitance")) {
-    Values C{0.0f};
-    if (!ReadValues("--capacitance", options.C, &C)) return Status::kUsage;
-    inputs.C = C;
+  if (options.search) return RunSearch(options, common);
+  if (options.transistor_option->count() == 0) {
+    return Status::Usage(
+        "--transistor: required (a catalogue number, a name, all), or give --search");
   }
   std::vector<HfTransistor> list;
-  Status status = Status::kOk;
-  if (!LoadHfstageTransistors(options.parts, &list, &status)) return status;
-  std::vector<Choosable> ids;
-  for (const HfTransistor& t : list) ids.push_back(t.id);
-  std::string error;
-  if (!ChooseTransistors(options.transistor, ids, &inputs.transistors, &error)) {
-    ErrorLine(error);
-    return Status::kUsage;
+  if (Status loaded = LoadTransistors(options.parts, &list); !loaded.ok()) return loaded;
+  std::vector<std::size_t> chosen;
+  if (Status found = Choose(options.transistor, IdsOf(list), "hfstage", &chosen); !found.ok()) {
+    return found;
   }
-  auto source = HfstageStages(std::move(list), std::move(inputs));
-  return Finish(*source, common);
+  const HfstageStages stages(std::move(list));
+  using Inputs = HfstageStages::Inputs;
+  std::vector<AxisBinding<Inputs>> bindings = {
+      {options.transistor_option, [&] { return stages.TransistorAxis(chosen); }}};
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    const auto& input = options.inputs[i];
+    bindings.push_back({input.option, [&input, i] {
+                          return InputAxis<Inputs>(
+                              input, HfstageStages::InputColumn(i),
+                              [](Inputs & in) -> auto& { return in.core; });
+                        }});
+  }
+  const Sweep<HfstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
+  return Finish(sweep, common);
 }
 
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common) {
   std::vector<HfTransistor> list;
-  Status status = Status::kOk;
-  if (!LoadHfstageTransistors(parts, &list, &status)) return status;
-  auto source = HfstageCatalogue(std::move(list));
-  return Finish(*source, common);
+  if (Status loaded = LoadTransistors(parts, &list); !loaded.ok()) return loaded;
+  const HfstageCatalogue catalogue(std::move(list));
+  const Sweep<HfstageCatalogue> sweep(catalogue, {}, {catalogue.EveryEntry()});
+  return Finish(sweep, common);
 }
 
 }  // namespace rfstage

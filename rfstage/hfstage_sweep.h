@@ -1,17 +1,14 @@
-// The hfstage command: the HF amplifier stage at every point of a sweep, and the catalogue
-// search.
+// The hfstage programs of the sweep: the stage calculation, the catalogue search and the
+// catalogue, each an adapter over the core and its table of quantities.
 #ifndef RFSTAGE_HFSTAGE_SWEEP_H_
 #define RFSTAGE_HFSTAGE_SWEEP_H_
 
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "hfstage/core.h"
 #include "rfstage/parts_file.h"
-#include "rfstage/sweep.h"
 #include "rfstage/sweep_run.h"
 #include "rfstage/transistor_choice.h"
 
@@ -33,26 +30,80 @@ std::vector<HfTransistor> HfstageTransistors(const std::vector<PartRecord>& part
 /// The UTF-8 lines of limit check `check` (1 to 6), joined by a blank.
 std::string LimitCheckText(hfstage::LimitCheck check);
 
-/// The inputs of the command in the order they were given (the last varies fastest).
-struct HfstageInputs {
-  std::vector<std::size_t> transistors;  ///< chosen entries of the transistor list
-  Values F{0.0f};                        ///< working frequency, Hz
-  Values P1{0.0f};                       ///< output power, W
-  Values T{0.0f};                        ///< cut-off angle, degrees
-  std::optional<Values> E;               ///< supply voltage, V; nothing: each record's own
-  std::optional<Values> C;               ///< emitter capacitance, F; nothing: the record's
-  std::vector<std::string> order;        ///< "--transistor", "--freq", ... as given
+/// The stage calculation: a row per point.
+class HfstageStages {
+ public:
+  /// A calculation's inputs and the transistor they came from.
+  struct Inputs {
+    hfstage::StageInputs core;   ///< a fresh run's inputs: the previous results all 0
+    std::size_t transistor = 0;  ///< the entry of the transistor list
+  };
+  using Outcome = hfstage::StageOutcome;  ///< what the core gives
+
+  /// The stage over these transistors.
+  explicit HfstageStages(std::vector<HfTransistor> transistors);
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The column of the core's input `i` (hfstage::InputQuantities()).
+  static int InputColumn(std::size_t i);
+  /// The axis of --transistor over these entries of the list.
+  Axis<Inputs> TransistorAxis(std::vector<std::size_t> chosen) const;
+  /// The calculation of one point.
+  Outcome Calculate(Inputs& inputs) const { return hfstage::StageCalculation(inputs.core); }
+  /// The row of one point.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
+
+ private:
+  std::vector<HfTransistor> transistors_;
+  std::vector<Column> columns_;
 };
 
-/// The stage calculation at every point, one row each.
-std::unique_ptr<PointSource> HfstageStages(std::vector<HfTransistor> transistors,
-                                           HfstageInputs inputs);
+/// The catalogue search: a row per record found at each point of F and P1.
+class HfstageSearch {
+ public:
+  using Inputs = hfstage::StageInputs;  ///< F and P1 (the rest is not read)
+  using Outcome = hfstage::SearchHits;  ///< the records found
 
-/// The catalogue search at every point of F and P1, a row per record found.
-std::unique_ptr<PointSource> HfstageSearch(HfstageInputs inputs);
+  /// The search over the catalogue's records.
+  HfstageSearch();
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The column of the core's input `i` (F and P1 only).
+  static int InputColumn(std::size_t i);
+  /// The search at one point.
+  Outcome Calculate(Inputs& inputs) const { return hfstage::SearchCatalogue(inputs.F, inputs.P1); }
+  /// The rows of one point.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
 
-/// The catalogue (and the parts), a row per record with every field.
-std::unique_ptr<PointSource> HfstageCatalogue(std::vector<HfTransistor> transistors);
+ private:
+  std::vector<Column> columns_;
+};
+
+/// The catalogue and the parts, a row per record with every field.
+class HfstageCatalogue {
+ public:
+  /// The entry of the list.
+  struct Inputs {
+    std::size_t transistor = 0;  ///< the entry
+  };
+  /// Nothing is calculated.
+  struct Outcome {};
+
+  /// The catalogue of these transistors.
+  explicit HfstageCatalogue(std::vector<HfTransistor> transistors);
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The axis over every entry.
+  Axis<Inputs> EveryEntry() const;
+  /// Nothing to calculate.
+  Outcome Calculate(Inputs&) const { return {}; }
+  /// The row of one entry.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
+
+ private:
+  std::vector<HfTransistor> transistors_;
+  std::vector<Column> columns_;
+};
 
 }  // namespace rfstage
 

@@ -1,41 +1,38 @@
-// The mwmult command: the multiplier mode at every point of a sweep of its nineteen values
-// and the current amplitude.
+// The mwmult program of the sweep: the multiplier mode at every point of a sweep of its
+// nineteen values and the current amplitude, an adapter over the core and its table of
+// quantities.
 #ifndef RFSTAGE_MWMULT_SWEEP_H_
 #define RFSTAGE_MWMULT_SWEEP_H_
 
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "mwmult/core.h"
-#include "rfstage/sweep.h"
+#include "mwmult/quantities.h"
 #include "rfstage/sweep_run.h"
 
 namespace rfstage {
 
-/// The number of named values of the parameter set.
-inline constexpr int kMwmultValues = 19;
+/// The multiplier calculation: a row per point.
+class MwmultModes {
+ public:
+  using Inputs = mwmult::ScriptedInputs;  ///< the parameter set and the typed amplitude
+  using Outcome = mwmult::Outcome;        ///< what the core gives
 
-/// The position (0 to 18, in the file's order) of a value's name, letters compared without
-/// case; -1 for no such name.
-int MwmultValueIndex(const std::string& name);
+  /// The columns of the nineteen values, the typed amplitude, the stop and the report.
+  MwmultModes();
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The column of input `i` (mwmult::InputQuantities()).
+  static int InputColumn(std::size_t i) { return static_cast<int>(i); }
+  /// As the dialogue: the computed amplitude first; the typed one only where the dialogue
+  /// would ask for a smaller amplitude (else the typed one is dropped from the inputs).
+  Outcome Calculate(Inputs& inputs) const;
+  /// The row of one point.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
 
-/// One swept or set value: which of the nineteen, or the amplitude (index kMwmultValues).
-struct MwmultAxis {
-  int value = 0;        ///< 0 to 18 in the file's order; kMwmultValues for IN
-  Values values{0.0f};  ///< what it takes
-  std::string option;   ///< "--set PN" or "--amplitude", for messages
+ private:
+  std::vector<Column> columns_;
 };
-
-/// The inputs: the file's parameter set and the values that replace its values.
-struct MwmultInputs {
-  mwmult::ParameterSet base;     ///< from the file (all zero without one)
-  std::vector<MwmultAxis> axes;  ///< in the order given (the last varies fastest)
-};
-
-/// The multiplier calculation at every point, one row each.
-std::unique_ptr<PointSource> MwmultModes(MwmultInputs inputs);
 
 }  // namespace rfstage
 

@@ -1,84 +1,107 @@
 // rfstage mwstage and rfstage catalogue mwstage.
+#include <array>
 #include <utility>
 
+#include "mwstage/quantities.h"
 #include "rfstage/commands.h"
 #include "rfstage/mwstage_sweep.h"
+#include "rfstage/transistor_list.h"
 
 namespace rfstage {
 
 namespace {
 
-// The catalogue and the parts of the file; false after an error line (status in *status).
-bool LoadMwstageTransistors(const std::string& parts_file, std::vector<MwTransistor>* list,
-                            Status* status) {
+// What the help adds to each input of mwstage::InputQuantities().
+constexpr std::array<std::string_view, mwstage::kInputCount> kNotes = {
+    "", "", "(default: the transistor's)", "(default 0)"};
+
+// The catalogue and the parts of the file.
+Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>* list) {
   std::vector<PartRecord> parts;
-  if (!parts_file.empty()) {
-    std::vector<std::string> reserved = {"all"};
-    for (const MwTransistor& t : MwstageTransistors({})) reserved.push_back(t.id.name);
-    PartsResult read = ReadParts(parts_file, "mwstage", MwstageFields(), reserved);
-    if (read.fault != PartsFault::kNone) {
-      ErrorLine("--parts: " + read.error);
-      *status = read.fault == PartsFault::kUnreadable ? Status::kFileError : Status::kUsage;
-      return false;
-    }
-    parts = std::move(read.records);
+  const Status loaded =
+      LoadParts(parts_file, "mwstage", MwstageFields(), IdsOf(MwstageTransistors({})), &parts);
+  if (loaded.ok()) *list = MwstageTransistors(parts);
+  return loaded;
+}
+
+// The catalogue search over --freq and --power.
+Status RunSearch(const MwstageOptions& options, const CommonOptions& common) {
+  const MwstageSearch search;
+  std::vector<AxisBinding<mwstage::StageInputs>> bindings;
+  for (const std::size_t i : {mwstage::kInputF, mwstage::kInputP1}) {
+    const auto& input = options.inputs[i];
+    bindings.push_back({input.option, [&input, i] {
+                          return InputAxis<mwstage::StageInputs>(
+                              input, MwstageSearch::InputColumn(i),
+                              [](mwstage::StageInputs& in) -> mwstage::StageInputs& { return in; });
+                        }});
   }
-  *list = MwstageTransistors(parts);
-  return true;
+  const Sweep<MwstageSearch> sweep(search, {}, AxesInOrder(*options.app, bindings));
+  return Finish(sweep, common);
 }
 
 }  // namespace
 
+void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* common) {
+  CLI::App* command = app.add_subcommand(
+      "mwstage", "microwave amplifier stage (common base or emitter), or its catalogue search");
+  options->app = command;
+  options->transistor_option = command->add_option(
+      "--transistor", options->transistor,
+      "catalogue number, name (11-2Т934Б or 2Т934Б), a part of --parts, all, or a list of these");
+  CLI::Option* parts =
+      command
+          ->add_option("--parts", options->parts, "read the user's transistors from this TOML file")
+          ->type_name("FILE");
+  DeclareInputs(command, mwstage::InputQuantities(), kNotes, &options->inputs);
+  CLI::Option* search =
+      command->add_flag("--search", options->search,
+                        "list the records the catalogue search finds for F and P1 instead");
+  options->inputs[mwstage::kInputF].option->required();
+  options->inputs[mwstage::kInputP1].option->required();
+  for (CLI::Option* excluded :
+       {options->transistor_option, options->inputs[mwstage::kInputU0].option,
+        options->inputs[mwstage::kInputU4].option, parts}) {
+    excluded->excludes(search);
+  }
+  AddOutputOptions(command, common);
+  command->footer(HelpFooter(true));
+}
+
 Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
-  MwstageInputs inputs;
-  inputs.order = options.order;
-  if (!ReadValues("--freq", options.F, &inputs.F) ||
-      !ReadValues("--power", options.P1, &inputs.P1)) {
-    return Status::kUsage;
-  }
-  if (options.search) {
-    for (const char* option : {"--transistor", "--supply", "--bias", "--parts"}) {
-      if (OptionGiven(options.order, option)) {
-        ErrorLine(std::string(option) + ": the catalogue search takes only --freq and --power");
-        return Status::kUsage;
-      }
-    }
-    auto source = MwstageSearch(std::move(inputs));
-    return Finish(*source, common);
-  }
-  if (options.transistor.empty()) {
-    ErrorLine("--transistor: required (a catalogue number, a name, all), or give --search");
-    return Status::kUsage;
-  }
-  // An option given with an empty value is refused, not taken as not given.
-  if (OptionGiven(options.order, "--supply")) {
-    Values U0{0.0f};
-    if (!ReadValues("--supply", options.U0, &U0)) return Status::kUsage;
-    inputs.U0 = U0;
-  }
-  if (OptionGiven(options.order, "--bias") && !ReadValues("--bias", options.U4, &inputs.U4)) {
-    return Status::kUsage;
+  if (options.search) return RunSearch(options, common);
+  if (options.transistor_option->count() == 0) {
+    return Status::Usage(
+        "--transistor: required (a catalogue number, a name, all), or give --search");
   }
   std::vector<MwTransistor> list;
-  Status status = Status::kOk;
-  if (!LoadMwstageTransistors(options.parts, &list, &status)) return status;
-  std::vector<Choosable> ids;
-  for (const MwTransistor& t : list) ids.push_back(t.id);
-  std::string error;
-  if (!ChooseTransistors(options.transistor, ids, &inputs.transistors, &error)) {
-    ErrorLine(error);
-    return Status::kUsage;
+  if (Status loaded = LoadTransistors(options.parts, &list); !loaded.ok()) return loaded;
+  std::vector<std::size_t> chosen;
+  if (Status found = Choose(options.transistor, IdsOf(list), "mwstage", &chosen); !found.ok()) {
+    return found;
   }
-  auto source = MwstageStages(std::move(list), std::move(inputs));
-  return Finish(*source, common);
+  const MwstageStages stages(std::move(list));
+  using Inputs = MwstageStages::Inputs;
+  std::vector<AxisBinding<Inputs>> bindings = {
+      {options.transistor_option, [&] { return stages.TransistorAxis(chosen); }}};
+  for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    const auto& input = options.inputs[i];
+    bindings.push_back({input.option, [&input, i] {
+                          return InputAxis<Inputs>(
+                              input, MwstageStages::InputColumn(i),
+                              [](Inputs & in) -> auto& { return in.core; });
+                        }});
+  }
+  const Sweep<MwstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
+  return Finish(sweep, common);
 }
 
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common) {
   std::vector<MwTransistor> list;
-  Status status = Status::kOk;
-  if (!LoadMwstageTransistors(parts, &list, &status)) return status;
-  auto source = MwstageCatalogue(std::move(list));
-  return Finish(*source, common);
+  if (Status loaded = LoadTransistors(parts, &list); !loaded.ok()) return loaded;
+  const MwstageCatalogue catalogue(std::move(list));
+  const Sweep<MwstageCatalogue> sweep(catalogue, {}, {catalogue.EveryEntry()});
+  return Finish(sweep, common);
 }
 
 }  // namespace rfstage

@@ -1,16 +1,14 @@
-// The mwstage command: the microwave amplifier stage at every point of a sweep, and the
-// catalogue search.
+// The mwstage programs of the sweep: the stage calculation, the catalogue search and the
+// catalogue, each an adapter over the core and its table of quantities.
 #ifndef RFSTAGE_MWSTAGE_SWEEP_H_
 #define RFSTAGE_MWSTAGE_SWEEP_H_
 
-#include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "mwstage/core.h"
 #include "rfstage/parts_file.h"
-#include "rfstage/sweep.h"
 #include "rfstage/sweep_run.h"
 #include "rfstage/transistor_choice.h"
 
@@ -28,25 +26,81 @@ std::span<const FieldRule> MwstageFields();
 /// The catalogue's 18 records followed by the parts of the file.
 std::vector<MwTransistor> MwstageTransistors(const std::vector<PartRecord>& parts);
 
-/// The inputs of the command in the order they were given (the last varies fastest).
-struct MwstageInputs {
-  std::vector<std::size_t> transistors;  ///< chosen entries of the transistor list
-  Values F{0.0f};                        ///< working frequency, Hz
-  Values P1{0.0f};                       ///< output power, W
-  std::optional<Values> U0;              ///< supply voltage, V; nothing: each record's own
-  Values U4{0.0f};                       ///< base bias, V
-  std::vector<std::string> order;        ///< "--transistor", "--freq", ... as given
+/// The stage calculation: a row per point.
+class MwstageStages {
+ public:
+  /// A calculation's inputs and the transistor they came from.
+  struct Inputs {
+    mwstage::StageInputs core;   ///< a fresh run's inputs: PI 3.141593, RL = γ1 = 0
+    std::size_t transistor = 0;  ///< the entry of the transistor list
+  };
+  using Outcome = mwstage::StageOutcome;  ///< what the core gives
+
+  /// The stage over these transistors.
+  explicit MwstageStages(std::vector<MwTransistor> transistors);
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The column of the core's input `i` (mwstage::InputQuantities()).
+  static int InputColumn(std::size_t i);
+  /// The axis of --transistor over these entries of the list.
+  Axis<Inputs> TransistorAxis(std::vector<std::size_t> chosen) const;
+  /// The calculation of one point.
+  Outcome Calculate(Inputs& inputs) const { return mwstage::StageCalculation(inputs.core); }
+  /// The row of one point.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
+
+ private:
+  std::vector<MwTransistor> transistors_;
+  std::vector<Column> columns_;
 };
 
-/// The stage calculation at every point, one row each.
-std::unique_ptr<PointSource> MwstageStages(std::vector<MwTransistor> transistors,
-                                           MwstageInputs inputs);
+/// The catalogue search: a row per listed record at each point of F and P1.
+class MwstageSearch {
+ public:
+  using Inputs = mwstage::StageInputs;     ///< F and P1 (the rest is not read)
+  using Outcome = mwstage::SearchOutcome;  ///< the listed records, or a fault
 
-/// The catalogue search at every point of F and P1, a row per listed record.
-std::unique_ptr<PointSource> MwstageSearch(MwstageInputs inputs);
+  /// The search over the catalogue's records.
+  MwstageSearch();
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The column of the core's input `i` (F and P1 only).
+  static int InputColumn(std::size_t i);
+  /// The search at one point, as in a fresh run.
+  Outcome Calculate(Inputs& inputs) const;
+  /// The rows of one point.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
 
-/// The catalogue (and the parts), a row per record with every field.
-std::unique_ptr<PointSource> MwstageCatalogue(std::vector<MwTransistor> transistors);
+ private:
+  std::vector<Column> columns_;
+  std::vector<mwstage::TransistorParameters> records_;
+};
+
+/// The catalogue and the parts, a row per record with every field.
+class MwstageCatalogue {
+ public:
+  /// The entry of the list.
+  struct Inputs {
+    std::size_t transistor = 0;  ///< the entry
+  };
+  /// Nothing is calculated.
+  struct Outcome {};
+
+  /// The catalogue of these transistors.
+  explicit MwstageCatalogue(std::vector<MwTransistor> transistors);
+  /// The columns of the rows.
+  const std::vector<Column>& columns() const { return columns_; }
+  /// The axis over every entry.
+  Axis<Inputs> EveryEntry() const;
+  /// Nothing to calculate.
+  Outcome Calculate(Inputs&) const { return {}; }
+  /// The row of one entry.
+  void Render(const Inputs& inputs, const Outcome& outcome, RowSink& sink) const;
+
+ private:
+  std::vector<MwTransistor> transistors_;
+  std::vector<Column> columns_;
+};
 
 }  // namespace rfstage
 

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "console/file_read.h"
 #include "rfstage/number_text.h"
@@ -52,88 +55,135 @@ std::string SourceText(const std::vector<std::string_view>& lines, const toml::s
   return text;
 }
 
+// The bounds, the TOML and its sections; an error line, or nothing with `root` parsed.
+std::optional<std::string> ParseRoot(std::string_view text, const std::string& path,
+                                     toml::table* root) {
+  if (const auto beyond = CheckTomlBounds(text)) {
+    return path + ":" + std::to_string(beyond->line) + ": " + beyond->what;
+  }
+  try {
+    *root = toml::parse(text, path);
+  } catch (const toml::parse_error& error) {
+    return path + ":" + std::to_string(error.source().begin.line) + ": " +
+           std::string(error.description());
+  }
+  for (const auto& [key, node] : *root) {
+    if (key.str() != kSections[0] && key.str() != kSections[1]) {
+      return Where(path, node.source()) + "unknown section " + Quote(key.str()) +
+             " (the sections are [[mwstage]] and [[hfstage]])";
+    }
+    if (!node.is_array_of_tables()) {
+      return Where(path, node.source()) + "section " + Quote(key.str()) +
+             " must be an array of tables: [[" + std::string(key.str()) + "]]";
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads the records of one section, each checked; the first fault is the error line.
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, const std::string& path, std::string_view section,
+               std::span<const FieldRule> fields, std::span<const std::string> reserved)
+      : lines_(Lines(text)), path_(path), section_(section), fields_(fields), reserved_(reserved) {}
+
+  // The record of `table`, or the error line.
+  std::optional<std::string> Read(const toml::table& table, PartRecord* part) {
+    if (auto fault = Name(table, &part->name)) return fault;
+    names_.push_back(part->name);
+    if (auto fault = UnknownKey(table, part->name)) return fault;
+    part->line = static_cast<int>(table.source().begin.line);
+    for (const FieldRule& field : fields_) {
+      float value = 0.0f;
+      if (auto fault = Field(table, field, part->name, &value)) return fault;
+      part->values.push_back(value);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // The record's name: a text, not empty, not taken.
+  std::optional<std::string> Name(const toml::table& table, std::string* name) {
+    const toml::node* node = table.get("name");
+    if (node == nullptr) {
+      return Where(path_, table.source()) + "a [[" + std::string(section_) + "]] has no name";
+    }
+    const auto text = node->value<std::string>();
+    if (!text || text->empty()) {
+      return Where(path_, node->source()) + "the name must be a text that is not empty";
+    }
+    if (const auto fault = NameFault(*text, reserved_, names_)) {
+      return Where(path_, node->source()) + *fault;
+    }
+    *name = *text;
+    return std::nullopt;
+  }
+
+  // A key that is no field of the record.
+  std::optional<std::string> UnknownKey(const toml::table& table, const std::string& name) const {
+    for (const auto& [key, value] : table) {
+      if (key.str() == "name") continue;
+      bool known = false;
+      for (const FieldRule& field : fields_) known = known || field.key == key.str();
+      if (!known) {
+        return Where(path_, value.source()) + "field " + std::string(key.str()) + " of " +
+               Quote(name) + ": unknown field";
+      }
+    }
+    return std::nullopt;
+  }
+
+  // One field: there, a number, within the single range and the field's own.
+  std::optional<std::string> Field(const toml::table& table, const FieldRule& field,
+                                   const std::string& name, float* single) const {
+    const std::string what = "field " + std::string(field.key) + " of " + Quote(name) + ": ";
+    const toml::node* value = table.get(field.key);
+    if (value == nullptr) return Where(path_, table.source()) + what + "missing";
+    const std::string here = Where(path_, value->source()) + what;
+    if (!value->is_number()) return here + "not a number";
+    const double number = value->is_integer() ? static_cast<double>(*value->value<std::int64_t>())
+                                              : *value->value<double>();
+    // The single nearest to the decimal as the file writes it (rounded once, as the
+    // catalogue's numbers are); the double TOML hands over serves when the text is not a
+    // plain decimal (hexadecimal, inf).
+    *single = static_cast<float>(number);
+    const ParsedSingle typed = ParseSingle(SourceText(lines_, value->source()));
+    if (typed.fault == NumberFault::kNone) *single = typed.value;
+    if (!std::isfinite(number) || !std::isfinite(*single) || (number != 0.0 && *single == 0.0f)) {
+      return here + "out of range: beyond the single-precision range";
+    }
+    if (*single < field.min || *single > field.max) {
+      return here + "out of range: must be " + SingleText(field.min) + " to " +
+             SingleText(field.max) + ", not " + SingleText(*single);
+    }
+    if (field.whole && *single != std::floor(*single)) {
+      return here + "out of range: must be a whole number";
+    }
+    return std::nullopt;
+  }
+
+  std::vector<std::string_view> lines_;
+  const std::string& path_;
+  std::string_view section_;
+  std::span<const FieldRule> fields_;
+  std::span<const std::string> reserved_;
+  std::vector<std::string> names_;  // the names of the records read so far
+};
+
 }  // namespace
 
 PartsResult ReadPartsText(std::string_view text, const std::string& path, std::string_view section,
                           std::span<const FieldRule> fields,
                           std::span<const std::string> reserved) {
-  if (const auto beyond = CheckTomlBounds(text)) {
-    return Invalid(path + ":" + std::to_string(beyond->line) + ": " + beyond->what);
-  }
   toml::table root;
-  try {
-    root = toml::parse(text, path);
-  } catch (const toml::parse_error& error) {
-    return Invalid(path + ":" + std::to_string(error.source().begin.line) + ": " +
-                   std::string(error.description()));
-  }
-  for (const auto& [key, node] : root) {
-    if (key.str() != kSections[0] && key.str() != kSections[1]) {
-      return Invalid(Where(path, node.source()) + "unknown section " + Quote(key.str()) +
-                     " (the sections are [[mwstage]] and [[hfstage]])");
-    }
-    if (!node.is_array_of_tables()) {
-      return Invalid(Where(path, node.source()) + "section " + Quote(key.str()) +
-                     " must be an array of tables: [[" + std::string(key.str()) + "]]");
-    }
-  }
-  const std::vector<std::string_view> lines = Lines(text);
+  if (auto fault = ParseRoot(text, path, &root)) return Invalid(std::move(*fault));
   PartsResult result;
-  std::vector<std::string> names;
   const toml::array* records = root[section].as_array();
   if (records == nullptr) return result;
+  RecordReader reader(text, path, section, fields, reserved);
   for (const toml::node& node : *records) {
-    const toml::table& table = *node.as_table();
-    const std::string at = Where(path, table.source());
-    const toml::node* name_node = table.get("name");
-    if (name_node == nullptr) return Invalid(at + "a [[" + std::string(section) + "]] has no name");
-    const auto name = name_node->value<std::string>();
-    if (!name || name->empty()) {
-      return Invalid(Where(path, name_node->source()) +
-                     "the name must be a text that is not empty");
-    }
-    if (const auto fault = NameFault(*name, reserved, names)) {
-      return Invalid(Where(path, name_node->source()) + *fault);
-    }
-    names.push_back(*name);
-    for (const auto& [key, value] : table) {
-      if (key.str() == "name") continue;
-      bool known = false;
-      for (const FieldRule& field : fields) known = known || field.key == key.str();
-      if (!known) {
-        return Invalid(Where(path, value.source()) + "field " + std::string(key.str()) + " of " +
-                       Quote(*name) + ": unknown field");
-      }
-    }
     PartRecord part;
-    part.name = *name;
-    part.line = static_cast<int>(table.source().begin.line);
-    for (const FieldRule& field : fields) {
-      const std::string what = "field " + std::string(field.key) + " of " + Quote(*name) + ": ";
-      const toml::node* value = table.get(field.key);
-      if (value == nullptr) return Invalid(at + what + "missing");
-      const std::string here = Where(path, value->source());
-      if (!value->is_number()) return Invalid(here + what + "not a number");
-      const double number = value->is_integer() ? static_cast<double>(*value->value<std::int64_t>())
-                                                : *value->value<double>();
-      // The single nearest to the decimal as the file writes it (rounded once, as the
-      // catalogue's numbers are); the double TOML hands over serves when the text is not a
-      // plain decimal (hexadecimal, inf).
-      float single = static_cast<float>(number);
-      const ParsedSingle typed = ParseSingle(SourceText(lines, value->source()));
-      if (typed.fault == NumberFault::kNone) single = typed.value;
-      const bool beyond =
-          !std::isfinite(number) || !std::isfinite(single) || (number != 0.0 && single == 0.0f);
-      if (beyond) return Invalid(here + what + "out of range: beyond the single-precision range");
-      if (single < field.min || single > field.max) {
-        return Invalid(here + what + "out of range: must be " + SingleText(field.min) + " to " +
-                       SingleText(field.max) + ", not " + SingleText(single));
-      }
-      if (field.whole && single != std::floor(single)) {
-        return Invalid(here + what + "out of range: must be a whole number");
-      }
-      part.values.push_back(single);
-    }
+    if (auto fault = reader.Read(*node.as_table(), &part)) return Invalid(std::move(*fault));
     result.records.push_back(std::move(part));
   }
   return result;

@@ -23,10 +23,10 @@ inline constexpr std::size_t kLongestPartsFile = std::size_t{16} << 20;
 
 /// One field of a transistor record.
 struct FieldRule {
-  std::string_view key;  ///< the name in the file and in the catalogue's header ("C1_F")
-  float min;             ///< the smallest value allowed
-  float max;             ///< the largest value allowed
-  bool whole = false;    ///< whether only whole numbers are allowed
+  std::string key;     ///< the name in the file and in the catalogue's header ("C1_F")
+  float min;           ///< the smallest value allowed
+  float max;           ///< the largest value allowed
+  bool whole = false;  ///< whether only whole numbers are allowed
 };
 
 /// One transistor of the file.

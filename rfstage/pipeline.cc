@@ -12,26 +12,19 @@ namespace rfstage {
 
 namespace {
 
-constexpr std::size_t kBatchPoints = 64;
-
 // Waking a sleeping worker costs the computing thread a system call, so it wakes one only
 // when this many filled batches wait (or when it must wait itself); a worker that takes a
 // batch wakes another while more wait.
 constexpr int kWakeAt = 3;
 
-// Results are kept at this alignment, enough for every type they hold (long double too), and
-// operator new gives it.
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
 struct Batch {
   enum class State { kFree, kFilling, kFilled, kRendering, kRendered };
   State state = State::kFree;
-  std::uint64_t sequence = 0;          // order of the batch in the output
-  std::size_t count = 0;               // results in it
-  std::unique_ptr<std::byte[]> bytes;  // kBatchPoints results of `stride` bytes
-  std::string text;                    // the rows, Separator between them
-  std::uint64_t rows = 0;              // rows in `text`
+  std::uint64_t sequence = 0;  // order of the batch in the output
+  std::size_t slot = 0;        // its place among the batches (of the typed points)
+  std::size_t count = 0;       // points in it
+  std::string text;            // the rows, Separator between them
+  std::uint64_t rows = 0;      // rows in `text`
 };
 
 // Formats each row it takes onto the end of a batch's text.
@@ -50,11 +43,10 @@ class TextSink : public RowSink {
 
 }  // namespace
 
-struct Pipeline::State {
-  const PointSource& source;
+struct PipelineBase::State {
+  const PipelineBase& owner;
   std::unique_ptr<Formatter> formatter;
   OutputStream* out;
-  std::size_t stride;
   std::vector<Batch> batches;
   std::vector<std::thread> workers;
   std::thread output;
@@ -70,15 +62,13 @@ struct Pipeline::State {
   int waiting = 0;  // filled batches no worker has taken yet
   std::atomic<bool> out_of_memory{false};
 
-  State(const PointSource& s, Format format, OutputStream* o, int threads)
-      : source(s),
-        formatter(MakeFormatter(format, s.columns())),
-        out(o),
-        stride((s.ResultSize() + kAlign - 1) / kAlign * kAlign),
+  State(const PipelineBase& o, const std::vector<Column>& columns, Format format,
+        OutputStream* file, int threads)
+      : owner(o),
+        formatter(MakeFormatter(format, columns)),
+        out(file),
         batches(static_cast<std::size_t>(threads) + 3) {
-    for (Batch& batch : batches) {
-      batch.bytes.reset(new std::byte[stride * kBatchPoints]);  // new aligns for any type
-    }
+    for (std::size_t i = 0; i < batches.size(); ++i) batches[i].slot = i;
     try {
       for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
       output = std::thread([this] { Output(); });
@@ -153,16 +143,14 @@ struct Pipeline::State {
     }
   }
 
-  // Turns a batch's results into text; without the memory for it, into nothing, and the
+  // Turns a batch's points into text; without the memory for it, into nothing, and the
   // output stops.
   void RenderBatch(Batch* batch) {
     batch->text.clear();
     batch->rows = 0;
     try {
       TextSink sink(*formatter, batch);
-      for (std::size_t i = 0; i < batch->count; ++i) {
-        source.Render(batch->bytes.get() + i * stride, sink);
-      }
+      owner.RenderBatch(batch->slot, batch->count, sink);
     } catch (const std::bad_alloc&) {
       batch->text.clear();
       batch->rows = 0;
@@ -210,27 +198,22 @@ struct Pipeline::State {
   }
 };
 
-Pipeline::Pipeline(const PointSource& source, Format format, OutputStream* out, int threads)
-    : state_(std::make_unique<State>(source, format, out, threads)) {}
+PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out,
+                           int threads)
+    : state_(std::make_unique<State>(*this, columns, format, out, threads)) {}
 
-Pipeline::~Pipeline() {
-  if (state_->finished) return;
-  // Left by an exception: the batch being filled may hold a result never computed.
-  if (state_->current != nullptr) {
-    std::lock_guard lock(state_->mutex);
-    state_->current->state = Batch::State::kFree;
-  }
-  state_->Close();
-}
+PipelineBase::~PipelineBase() = default;
 
-void* Pipeline::Next() {
+std::size_t PipelineBase::slots() const { return state_->batches.size(); }
+
+std::pair<std::size_t, std::size_t> PipelineBase::NextPlace() {
   State& s = *state_;
   if (s.current != nullptr && s.current->count == kBatchPoints) s.Hand();
   if (s.current == nullptr) s.current = s.TakeFree();
-  return s.current->bytes.get() + s.current->count++ * s.stride;
+  return {s.current->slot, s.current->count++};
 }
 
-void Pipeline::Finish() {
+void PipelineBase::Finish() {
   State& s = *state_;
   if (s.current != nullptr) s.Hand();
   s.Close();
@@ -240,8 +223,22 @@ void Pipeline::Finish() {
   s.out->Flush();
 }
 
-bool Pipeline::Stopped() const {
+void PipelineBase::Close() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
+  // Left by an exception: the batch being filled may hold a point never computed.
+  if (s.current != nullptr) {
+    std::lock_guard lock(s.mutex);
+    s.current->state = Batch::State::kFree;
+  }
+  s.Close();
+}
+
+bool PipelineBase::Stopped() const {
   return state_->out->failed() || state_->out_of_memory.load(std::memory_order_relaxed);
 }
+
+int PipelineThreads() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
 
 }  // namespace rfstage

@@ -1,45 +1,91 @@
-// The pipeline of a long sweep: the calling thread computes the points and copies their
-// results into batches; worker threads turn whole batches into rows and text; one output
-// thread writes the batches in the order of the points. A fixed number of small batches
-// circulate, so memory stays the same however many points there are. After a failed write
-// the batches are dropped unwritten, so that the caller can stop at once.
+// The pipeline of a long sweep: the calling thread computes the points into typed batches;
+// worker threads turn whole batches into rows and text; one output thread writes the batches
+// in the order of the points. A fixed number of small batches circulate, so memory stays the
+// same however many points there are. After a failed write the batches are dropped
+// unwritten, so that the caller can stop at once.
 #ifndef RFSTAGE_PIPELINE_H_
 #define RFSTAGE_PIPELINE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "rfstage/output_stream.h"
-#include "rfstage/sweep_run.h"
+#include "rfstage/program.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
 
-/// Computes points in the calling thread and renders and writes them on others.
-class Pipeline {
+/// The points a batch holds.
+inline constexpr std::size_t kBatchPoints = 64;
+
+/// The threads and batches of a pipeline, whatever its points are: which batch is free,
+/// filled, rendered, and the writing of the rendered text in order.
+class PipelineBase {
  public:
-  /// A pipeline for `source` in `format` onto `out`, with `threads` workers; throws
+  PipelineBase(const PipelineBase&) = delete;
+  PipelineBase& operator=(const PipelineBase&) = delete;
+
+ protected:
+  /// A pipeline of rows of `columns` in `format` onto `out`, with `threads` workers; throws
   /// std::system_error when the threads cannot be started.
-  Pipeline(const PointSource& source, Format format, OutputStream* out, int threads);
-  /// Ends the threads (after Finish, or at once when it was not called).
-  ~Pipeline();
-  Pipeline(const Pipeline&) = delete;
-  Pipeline& operator=(const Pipeline&) = delete;
-  /// The place for the result of the next point: ResultSize() bytes, filled by the caller
-  /// before the next call of Next or Finish.
-  void* Next();
-  /// Writes everything still pending and ends the output; throws std::bad_alloc when a thread
-  /// ran out of memory (the rows up to its batch were written).
+  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads);
+  virtual ~PipelineBase();
+  /// The number of batches (the slots of the typed points).
+  std::size_t slots() const;
+  /// The place of the next point: its batch's slot and its position in the batch.
+  std::pair<std::size_t, std::size_t> NextPlace();
+  /// Writes everything still pending, ends the output and the threads; throws std::bad_alloc
+  /// when a thread ran out of memory (the rows up to its batch were written).
   void Finish();
+  /// Ends the threads without writing more, when Finish was not called (left by an exception).
+  void Close();
+
+ public:
   /// Whether the pipeline stopped writing: a write failed, or a thread ran out of memory.
   bool Stopped() const;
+
+ protected:
+  /// Hands the rows of the first `count` points of batch `slot` to `sink`.
+  virtual void RenderBatch(std::size_t slot, std::size_t count, RowSink& sink) const = 0;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+/// The pipeline of a sweep of program P.
+template <Program P>
+class Pipeline final : public PipelineBase {
+ public:
+  /// A pipeline for `sweep` in `format` onto `out`, with `threads` workers.
+  Pipeline(const Sweep<P>& sweep, Format format, OutputStream* out, int threads)
+      : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep) {
+    points_.resize(slots());
+    for (auto& batch : points_) batch.resize(kBatchPoints);
+  }
+  ~Pipeline() override { Close(); }
+  /// The place for the next point, filled by the caller before the next call.
+  Point<P>& Next() {
+    const auto [slot, position] = NextPlace();
+    return points_[slot][position];
+  }
+  /// Writes everything still pending and ends the output (see PipelineBase::Finish).
+  void End() { Finish(); }
+
+ private:
+  void RenderBatch(std::size_t slot, std::size_t count, RowSink& sink) const override {
+    for (std::size_t i = 0; i < count; ++i) sweep_.Render(points_[slot][i], sink);
+  }
+  const Sweep<P>& sweep_;
+  std::vector<std::vector<Point<P>>> points_;
+};
+
+/// The number of worker threads a pipeline gets on this machine.
+int PipelineThreads();
 
 }  // namespace rfstage
 

@@ -1,64 +1,33 @@
-// Running a sweep: every point of the grid of inputs through a program's calculation, the
-// rows out through a writer (or sorted first), a plot, a progress bar.
+// Running a sweep (program.h): every point of the grid of inputs through a program's
+// calculation, the rows out through a writer (or sorted by their keys first), a plot, a
+// progress bar; a failed write or a stop signal ends it at a row's end.
 #ifndef RFSTAGE_SWEEP_RUN_H_
 #define RFSTAGE_SWEEP_RUN_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "rfstage/output_stream.h"
+#include "rfstage/pipeline.h"
+#include "rfstage/plot.h"
+#include "rfstage/program.h"
+#include "rfstage/progress.h"
 #include "rfstage/row.h"
+#include "rfstage/sorted_rows.h"
+#include "rfstage/status.h"
+#include "rfstage/stop_request.h"
+#include "rfstage/sweep.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
-
-/// The exit statuses of rfstage.
-enum class Status : int {
-  kOk = 0,         ///< every point was computed and written (faults are data)
-  kFileError = 1,  ///< a file that cannot be read or written, or gnuplot that cannot run
-  kUsage = 2,      ///< an unknown option or quantity, a malformed value: no rows written
-};
-
-/// One input of a sweep.
-struct Axis {
-  std::string option;        ///< the option that gives it ("--freq")
-  int column = -1;           ///< the column that shows its value, -1 for none
-  std::size_t size = 1;      ///< number of values
-  bool logarithmic = false;  ///< whether its values were spaced logarithmically
-  float first = 0.0f;        ///< its first value (a logarithmic range is all of its sign)
-};
-
-/// Takes the rows of a point.
-class RowSink {
- public:
-  virtual ~RowSink() = default;
-  /// Takes one row.
-  virtual void Take(const Row& row) = 0;
-};
-
-/// A program's sweep: its columns, its inputs and the rows of each point. A point is
-/// computed in two parts: Compute calls the program's core (one thread at a time) and keeps
-/// what it gave in a result of ResultSize() bytes, which may be copied as bytes; Render turns
-/// a result into rows and may run on any thread, several at once.
-class PointSource {
- public:
-  virtual ~PointSource() = default;
-  /// The columns of every row.
-  virtual const std::vector<Column>& columns() const = 0;
-  /// The inputs, in the order of the grid (the last varies fastest).
-  virtual const std::vector<Axis>& axes() const = 0;
-  /// The size of a result in bytes.
-  virtual std::size_t ResultSize() const = 0;
-  /// Computes the point with value index[i] of input i into `result` (ResultSize() bytes,
-  /// aligned for any type).
-  virtual void Compute(const std::vector<std::size_t>& index, void* result) = 0;
-  /// Hands the rows of a computed point to `sink` (none, one, or several for a search).
-  virtual void Render(const void* result, RowSink& sink) const = 0;
-};
-
-/// Computes and renders one point in the calling thread.
-void EmitPoint(PointSource& source, const std::vector<std::size_t>& index, RowSink& sink);
 
 /// What becomes of the rows.
 struct OutputOptions {
@@ -70,14 +39,186 @@ struct OutputOptions {
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
 };
 
-/// The reason the options do not fit the sweep (an unknown quantity, a plot over more than
-/// one varying input ...), as "--sort: ..."; empty when they fit.
-std::string CheckOutput(const PointSource& source, const OutputOptions& options);
+/// Whether the options fit the sweep: an unknown quantity, a plot over more than one varying
+/// input ... is a usage error ("--sort: ...").
+Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                   const OutputOptions& options);
 
-/// Runs every point and writes the rows to `out`; CheckOutput must have passed. Returns the
-/// exit status; an error line goes to stderr. Stops at the first write that fails; on a stop
-/// signal ends the output at a row's end, flushes it and dies by the signal (StopRequest).
-Status RunSweep(PointSource& source, const OutputOptions& options, std::FILE* out);
+/// "; did you mean NAME?" for a mistyped quantity, naming the nearest column or alias; empty
+/// when no name is near.
+std::string Suggestion(const std::vector<Column>& columns, const std::string& name);
+
+/// The sizes of the axes, for the grid.
+std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes);
+
+/// The plot a sweep feeds, and the columns it takes from the rows.
+struct PlotFeed {
+  std::unique_ptr<Plot> plot;  ///< gnuplot, when a plot is drawn
+  int x_column = -1;           ///< the column of the input that varies
+  std::vector<int> curves;     ///< the columns of the quantities drawn
+};
+
+/// Starts gnuplot over the one varying input; CheckOutput must have passed.
+Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                 const OutputOptions& options, PlotFeed* feed);
+
+/// Everything one run of a sweep works with, whatever its program.
+struct RunState {
+  const std::vector<Column>& columns;  ///< the columns of the rows
+  const OutputOptions& options;        ///< what becomes of the rows
+  const Grid& grid;                    ///< the points
+  OutputStream& stream;                ///< where the rows go
+  Progress& progress;                  ///< the bar
+  PlotFeed& feed;                      ///< the plot, if any
+};
+
+/// How the points of a run ended, besides a failed write or a stop signal.
+enum class Ending {
+  kDone,             ///< the points were computed (all, or up to a stop)
+  kSortOutOfMemory,  ///< the keys of --sort did not fit in memory
+};
+
+/// Whether the run goes through the threaded pipeline: rows only, unsorted, long enough.
+bool PipelineFits(const RunState& run);
+
+/// Whether the sweep stops after this point: a write failed, or a stop signal came.
+bool Stopping(const OutputStream& stream);
+
+/// Where the rows computed in this thread go: the writer, the sort's keys, the plot.
+class InOrderOutput {
+ public:
+  /// The output of `run`.
+  explicit InOrderOutput(const RunState& run);
+  ~InOrderOutput();
+  /// The sink of every row.
+  RowSink& sink();
+  /// The sort's keys, with --sort.
+  SortedRows* sorted();
+  /// The writer, when rows are written.
+  Writer* writer();
+  /// Ends the writer.
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+/// The end of a run: the output flushed; then the death by a stop signal, or the error of a
+/// failed write or plot, or ok.
+Status Ended(OutputStream& stream, std::FILE* out, Plot* plot, Ending ending);
+
+/// Runs the sweep through a pipeline; false when it is not one for the pipeline, or no
+/// thread could be started.
+template <Program P>
+bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
+  if (!PipelineFits(run)) return false;
+  std::unique_ptr<Pipeline<P>> pipeline;
+  try {
+    pipeline =
+        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads());
+  } catch (const std::system_error&) {
+    return false;  // no thread to spare: this one writes the rows
+  }
+  std::vector<std::size_t> index(sweep.shapes().size(), 0);
+  do {
+    sweep.Compute(index, &pipeline->Next());
+    run.progress.Step();
+  } while (!pipeline->Stopped() && !StopRequested() && run.grid.Next(&index));
+  pipeline->End();
+  return true;
+}
+
+/// Keeps the rows of one point.
+class PointRows : public RowSink {
+ public:
+  /// Keeps a row.
+  void Take(const Row& row) override { rows.push_back(row); }
+  std::vector<Row> rows;  ///< the rows kept
+};
+
+/// Writes the rows in the sorted order, computing each point again for its rows (the same
+/// rows: every point is a fresh run of its own inputs).
+template <Program P>
+void WriteSorted(const Sweep<P>& sweep, const RunState& run, SortedRows* sorted, Writer* writer) {
+  sorted->Sort();
+  run.progress.Restart(sorted->size(), "rows");
+  Point<P> point;
+  std::vector<std::size_t> index;
+  PointRows cache;
+  bool cached = false;
+  std::uint64_t at = 0;
+  for (std::size_t i = 0; i < sorted->size() && !Stopping(run.stream); ++i) {
+    const RowPlace place = sorted->at(i);
+    if (!cached || place.point != at) {
+      run.grid.IndexOf(place.point, &index);
+      sweep.Compute(index, &point);
+      cache.rows.clear();
+      sweep.Render(point, cache);
+      cached = true;
+      at = place.point;
+    }
+    if (place.row < cache.rows.size()) writer->Write(cache.rows[place.row]);
+    run.progress.Step();
+  }
+}
+
+/// Computes the points in this thread, the rows to `sink` (with the sort's points counted).
+template <Program P>
+void ComputeInOrder(const Sweep<P>& sweep, const RunState& run, RowSink& sink, SortedRows* sorted) {
+  Point<P> point;
+  std::vector<std::size_t> index(sweep.shapes().size(), 0);
+  std::uint64_t n = 0;
+  do {
+    if (sorted != nullptr) sorted->StartPoint(n++);
+    sweep.Compute(index, &point);
+    sweep.Render(point, sink);
+    run.progress.Step();
+  } while (!Stopping(run.stream) && run.grid.Next(&index));
+}
+
+/// The sweep in this thread; with --sort the rows are written after the last point (none
+/// when a stop signal came before).
+template <Program P>
+Ending InOrder(const Sweep<P>& sweep, const RunState& run) {
+  InOrderOutput output(run);
+  try {
+    ComputeInOrder(sweep, run, output.sink(), output.sorted());
+  } catch (const std::bad_alloc&) {
+    if (output.sorted() == nullptr) throw;
+    return Ending::kSortOutOfMemory;
+  }
+  if (output.sorted() != nullptr && !StopRequested()) {
+    WriteSorted(sweep, run, output.sorted(), output.writer());
+  }
+  output.Finish();
+  return Ending::kDone;
+}
+
+/// Runs every point of `sweep` and writes the rows to `out`; CheckOutput must have passed.
+/// Stops at the first write that fails; on a stop signal ends the output at a row's end,
+/// flushes it and dies by the signal (stop_request.h).
+template <Program P>
+Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* out) {
+  CatchStopSignals();
+  const std::vector<AxisShape> axes = sweep.shapes();
+  const Grid grid(SizesOf(axes));
+  PlotFeed feed;
+  if (!options.plot.empty()) {
+    if (Status started = StartPlot(sweep.columns(), axes, options, &feed); !started.ok()) {
+      return started;
+    }
+  }
+  OutputStream stream(out);
+  Ending ending = Ending::kDone;
+  {
+    Progress progress(grid.size(), options.progress);
+    if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
+    const RunState run{sweep.columns(), options, grid, stream, progress, feed};
+    if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
+  }  // the bar is cleared before anything more is said
+  return Ended(stream, out, feed.plot.get(), ending);
+}
 
 }  // namespace rfstage
 

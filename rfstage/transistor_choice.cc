@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "rfstage/number_text.h"
+#include "rfstage/suggest.h"
 
 namespace rfstage {
 
@@ -26,6 +27,18 @@ std::string Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
+}
+
+// "; did you mean NAME?" for the name of the list nearest to `item`, folded alike.
+std::string NearestName(const std::string& item, const std::vector<Choosable>& list) {
+  std::vector<std::string> folded;  // each name, then each type designation
+  for (const Choosable& entry : list) folded.push_back(FoldName(entry.name));
+  for (const Choosable& entry : list) folded.push_back(FoldName(TypeDesignation(entry.name)));
+  const std::string near = Nearest(FoldName(item), folded);
+  for (std::size_t i = 0; i < folded.size() && !near.empty(); ++i) {
+    if (folded[i] == near) return "; did you mean " + list[i % list.size()].name + "?";
+  }
+  return "";
 }
 
 }  // namespace
@@ -58,6 +71,45 @@ std::string FoldName(std::string_view utf8) {
   return folded;
 }
 
+namespace {
+
+// The entry of catalogue number `item`, or the reason there is none.
+bool ChooseNumber(long long number, const std::string& item, const std::vector<Choosable>& list,
+                  std::vector<std::size_t>* chosen, std::string* error) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].number != 0 && list[i].number == number) {
+      chosen->push_back(i);
+      return true;
+    }
+  }
+  *error = "--transistor: there is no catalogue number " + item;
+  return false;
+}
+
+// The entry named `item`: the whole name first, then the type designation alone, each
+// exactly and then folded; or the reason there is none.
+bool ChooseName(const std::string& item, const std::vector<Choosable>& list,
+                std::vector<std::size_t>* chosen, std::string* error) {
+  const std::string folded = FoldName(item);
+  for (int pass = 0; pass < 4; ++pass) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (pass % 2 == 1 && list[i].number == 0) continue;  // a part has no type apart
+      const std::string_view name =
+          pass % 2 == 0 ? std::string_view(list[i].name) : TypeDesignation(list[i].name);
+      if (pass < 2 ? name == item : FoldName(name) == folded) {
+        chosen->push_back(i);
+        return true;
+      }
+    }
+  }
+  *error = "--transistor: no transistor \"" + item + "\" in the catalogue" +
+           (list.empty() || list.back().number != 0 ? "" : " or the parts file") +
+           NearestName(item, list);
+  return false;
+}
+
+}  // namespace
+
 bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list,
                        std::vector<std::size_t>* chosen, std::string* error) {
   chosen->clear();
@@ -70,40 +122,11 @@ bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list
       for (std::size_t i = 0; i < list.size(); ++i) chosen->push_back(i);
       continue;
     }
-    bool found = false;
-    if (const auto number = ParseWhole(item, std::numeric_limits<long long>::min(),
-                                       std::numeric_limits<long long>::max())) {
-      for (std::size_t i = 0; i < list.size() && !found; ++i) {
-        if (list[i].number != 0 && list[i].number == *number) {
-          chosen->push_back(i);
-          found = true;
-        }
-      }
-      if (!found) {
-        *error = "--transistor: there is no catalogue number " + item;
-        return false;
-      }
-      continue;
-    }
-    // The whole name first, then the type designation alone, each exactly and then folded.
-    const std::string folded = FoldName(item);
-    for (int pass = 0; pass < 4 && !found; ++pass) {
-      for (std::size_t i = 0; i < list.size() && !found; ++i) {
-        if (pass % 2 == 1 && list[i].number == 0) continue;  // a part has no type apart
-        const std::string_view name =
-            pass % 2 == 0 ? std::string_view(list[i].name) : TypeDesignation(list[i].name);
-        const bool match = pass < 2 ? name == item : FoldName(name) == folded;
-        if (match) {
-          chosen->push_back(i);
-          found = true;
-        }
-      }
-    }
-    if (!found) {
-      *error = "--transistor: no transistor \"" + item + "\" in the catalogue" +
-               (list.empty() || list.back().number != 0 ? "" : " or the parts file");
-      return false;
-    }
+    const auto number = ParseWhole(item, std::numeric_limits<long long>::min(),
+                                   std::numeric_limits<long long>::max());
+    const bool found = number ? ChooseNumber(*number, item, list, chosen, error)
+                              : ChooseName(item, list, chosen, error);
+    if (!found) return false;
   }
   if (chosen->empty()) {
     *error = "--transistor: no transistor given";
