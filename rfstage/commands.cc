@@ -16,7 +16,8 @@ constexpr const char* kStatuses =
 constexpr const char* kValues =
     "A VALUES option takes a number (4e8), a range a:b:n of n points with both ends, a range\n"
     "a:b:n:log spaced evenly on a logarithmic scale, or a list a,b,c. Several of them give\n"
-    "every combination, the option given last varying fastest.";
+    "every combination, the option given last varying fastest. A number may end in an SI\n"
+    "prefix (f p n u m k M G T; m milli, M mega) and its quantity's unit: 400MHz, 65p, 1.5kOhm.";
 
 // The formats by name.
 const std::map<std::string, Format> kFormats = {{"table", Format::kTable},
@@ -40,8 +41,9 @@ CLI::Validator FormatNames() {
 
 }  // namespace
 
-CLI::Validator ValuesCheck() {
-  return CLI::Validator([](std::string& text) { return ParseValues(text).reason; }, "");
+CLI::Validator ValuesCheck(kit::Unit unit) {
+  return CLI::Validator(
+      [unit](std::string& text) { return ParseValues(text, Numbers::kReal, unit).reason; }, "");
 }
 
 std::string HelpFooter(bool values) {
