@@ -144,14 +144,24 @@ std::string Refusal(std::string_view suffix, kit::Unit unit) {
          " after an SI prefix (" + std::string(kPrefixList) + "; m milli, M mega)";
 }
 
-// Whether a suffix is one to judge as a prefix and a unit: it starts with a letter other than
-// the exponent's e, or with µ, μ, Ω or °. Anything else is not a number, as without units.
+// Whether a suffix is one to judge as a prefix and a unit: letters (or µ, μ, Ω, °) alone,
+// the first not the exponent's e. Anything else is not a number, as without units.
 bool LooksLikeUnit(std::string_view suffix) {
-  const unsigned char first = static_cast<unsigned char>(suffix.front());
-  if (first == 'e' || first == 'E') return false;
-  if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) return true;
-  return suffix.starts_with("\u00b5") || suffix.starts_with("\u03bc") ||
-         suffix.starts_with("\u03a9") || suffix.starts_with("\u00b0");
+  if (suffix.front() == 'e' || suffix.front() == 'E') return false;
+  for (std::size_t i = 0; i < suffix.size();) {
+    const unsigned char c = static_cast<unsigned char>(suffix[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      ++i;
+      continue;
+    }
+    const std::string_view rest = suffix.substr(i);
+    if (!rest.starts_with("\u00b5") && !rest.starts_with("\u03bc") &&
+        !rest.starts_with("\u03a9") && !rest.starts_with("\u00b0")) {
+      return false;
+    }
+    i += 2;  // each of them is two bytes of UTF-8
+  }
+  return true;
 }
 
 // The decimal text with `shift` added to its exponent.
