@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "hfstage/quantities.h"
+#include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
 
 namespace rfstage {
@@ -76,7 +77,8 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
                   {{"check_number", ColumnKind::kWhole, {}}, {"check", ColumnKind::kText, {}}});
   AppendColumns(hfstage::ResultQuantities(), &columns_);
   columns_.insert(columns_.end(),
-                  {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}}});
+                  {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}},
+                   FaultWordsColumn()});
 }
 
 int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -111,9 +113,11 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   if (out.fault) {
     row[at] = std::int64_t{static_cast<int>(out.fault->number)};
     row[at + 1] = std::string(out.fault->step.view());
+    SetFaultWords(out.fault->number, row[at + 2]);
   } else {
     row[at] = std::monostate{};
     row[at + 1] = std::monostate{};
+    row[at + 2] = std::monostate{};
   }
   sink.Take(row);
 }
