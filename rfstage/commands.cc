@@ -23,7 +23,8 @@ constexpr const char* kValues =
 const std::map<std::string, Format> kFormats = {{"table", Format::kTable},
                                                 {"csv", Format::kCsv},
                                                 {"json", Format::kJson},
-                                                {"jsonl", Format::kJsonl}};
+                                                {"jsonl", Format::kJsonl},
+                                                {"report", Format::kReport}};
 
 // The format's name into its number, as the option's enum takes it.
 CLI::Validator FormatNames() {
@@ -31,7 +32,7 @@ CLI::Validator FormatNames() {
       [](std::string& text) -> std::string {
         const auto found = kFormats.find(text);
         if (found == kFormats.end()) {
-          return "\"" + text + "\" is not a format: table, csv, json or jsonl";
+          return "\"" + text + "\" is not a format: table, csv, json, jsonl or report";
         }
         text = std::to_string(static_cast<int>(found->second));
         return "";
@@ -54,9 +55,17 @@ void AddFormatOption(CLI::App* command, CommonOptions* options) {
   options->format_option =
       command
           ->add_option("--format", options->format,
-                       "table, csv, json or jsonl (default: table on a terminal, else csv)")
+                       "table, csv, json, jsonl or report (default: on a terminal a report "
+                       "of one point, else a table of the key columns; else csv)")
           ->type_name("FORMAT")
           ->transform(FormatNames());
+  command
+      ->add_option("--columns", options->columns,
+                   "write these columns in this order (names, aliases, KP_dB, eta_pct; all for "
+                   "every column)")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("Q1,Q2,...");
 }
 
 void AddOutputOptions(CLI::App* command, CommonOptions* options) {
@@ -75,6 +84,11 @@ void AddOutputOptions(CLI::App* command, CommonOptions* options) {
       ->add_option("--output", options->output,
                    "write the plot into FILE (.svg, .png or .pdf) instead of the terminal")
       ->type_name("FILE");
+}
+
+LayoutAsked LayoutOf(const CommonOptions& common) {
+  const bool format_given = common.format_option != nullptr && common.format_option->count() > 0;
+  return {common.columns, format_given, common.terminal};
 }
 
 OutputOptions OutputOf(const CommonOptions& common) {

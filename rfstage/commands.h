@@ -12,6 +12,7 @@
 #include "mwstage/core.h"
 #include "rfstage/input_options.h"
 #include "rfstage/status.h"
+#include "rfstage/terminal_layout.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -23,6 +24,7 @@ struct CommonOptions {
   std::string sort;               ///< --sort QUANTITY
   std::vector<std::string> plot;  ///< --plot Q1,Q2
   std::string output;             ///< --output FILE
+  std::vector<std::string> columns;  ///< --columns LIST
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
 };
@@ -94,14 +96,24 @@ void AddFormatOption(CLI::App* command, CommonOptions* options);
 /// What the output options ask of the rows.
 OutputOptions OutputOf(const CommonOptions& common);
 
+/// What the output options ask of the layout.
+LayoutAsked LayoutOf(const CommonOptions& common);
+
 /// Checks the output options against the sweep and runs it: the end of every subcommand.
 template <Program P>
 Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
-  const OutputOptions options = OutputOf(common);
+  OutputOptions options = OutputOf(common);
   if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
     return fits;
   }
-  return RunSweep(sweep, options, stdout);
+  std::string note;
+  if (Status laid = LayOut(sweep.columns(), sweep.shapes(), LayoutOf(common), &options, &note);
+      !laid.ok()) {
+    return laid;
+  }
+  Status ran = RunSweep(sweep, options, stdout);
+  if (ran.ok()) SayNote(note);
+  return ran;
 }
 
 }  // namespace rfstage

@@ -30,9 +30,11 @@ class PipelineBase {
   PipelineBase& operator=(const PipelineBase&) = delete;
 
  protected:
-  /// A pipeline of rows of `columns` in `format` onto `out`, with `threads` workers; throws
-  /// std::system_error when the threads cannot be started.
-  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads);
+  /// A pipeline of rows of `columns` (the columns of `choice`, when there is one) in `format`
+  /// onto `out`, with `threads` workers; throws std::system_error when the threads cannot be
+  /// started.
+  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads,
+               const ColumnChoice* choice);
   virtual ~PipelineBase();
   /// The number of batches (the slots of the typed points).
   std::size_t slots() const;
@@ -61,9 +63,11 @@ class PipelineBase {
 template <Program P>
 class Pipeline final : public PipelineBase {
  public:
-  /// A pipeline for `sweep` in `format` onto `out`, with `threads` workers.
-  Pipeline(const Sweep<P>& sweep, Format format, OutputStream* out, int threads)
-      : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep) {
+  /// A pipeline for `sweep` in `format` (of the columns of `choice`, if any) onto `out`, with
+  /// `threads` workers.
+  Pipeline(const Sweep<P>& sweep, Format format, OutputStream* out, int threads,
+           const ColumnChoice* choice = nullptr)
+      : PipelineBase(sweep.columns(), format, out, threads, choice), sweep_(sweep) {
     points_.resize(slots());
     for (auto& batch : points_) batch.resize(kBatchPoints);
   }

@@ -10,6 +10,7 @@
 #include "console/quantity.h"
 #include "rfstage/parts_file.h"
 #include "rfstage/row.h"
+#include "rfstage/unit_text.h"
 
 namespace rfstage {
 
@@ -22,6 +23,8 @@ Column ColumnOf(const kit::Quantity<Source>& quantity) {
   for (const std::string_view alias : quantity.aliases) {
     if (!alias.empty()) column.aliases.emplace_back(alias);
   }
+  column.unit = UnitSymbol(quantity.unit);
+  column.meaning = quantity.meaning;
   return column;
 }
 

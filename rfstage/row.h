@@ -22,6 +22,8 @@ struct Column {
   std::string name;                  ///< the header
   ColumnKind kind;                   ///< what it holds
   std::vector<std::string> aliases;  ///< other names for --sort and --plot ("gain")
+  std::string unit{};                ///< the unit a value is shown in ("Hz", "dB"), or none
+  std::string meaning{};             ///< what it is, in English ("working frequency")
 };
 
 /// One cell: empty (not computed at this point) or a value of its column's kind.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "rfstage/column_choice.h"
 #include "rfstage/output_stream.h"
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
@@ -37,6 +38,8 @@ struct OutputOptions {
   std::vector<std::string> plot;  ///< quantities to plot; empty: no plot
   std::string output;             ///< the plot's file; empty: the terminal
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
+  /// The columns written, when not every column of the rows (--columns, a terminal's width).
+  std::shared_ptr<const ColumnChoice> choice;
 };
 
 /// Whether the options fit the sweep: an unknown quantity, a plot over more than one varying
@@ -116,7 +119,8 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   std::unique_ptr<Pipeline<P>> pipeline;
   try {
     pipeline =
-        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads());
+        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads(),
+                                      run.options.choice.get());
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }

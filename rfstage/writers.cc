@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "rfstage/column_choice.h"
 #include "rfstage/number_text.h"
+#include "rfstage/report_format.h"
 #include "rfstage/visible_text.h"
 
 namespace rfstage {
@@ -16,6 +18,7 @@ std::optional<Format> FormatNamed(std::string_view name) {
   if (name == "csv") return Format::kCsv;
   if (name == "json") return Format::kJson;
   if (name == "jsonl") return Format::kJsonl;
+  if (name == "report") return Format::kReport;
   return {};
 }
 
@@ -58,16 +61,7 @@ std::size_t Characters(std::string_view text) {
 class TableFormatter : public Formatter {
  public:
   explicit TableFormatter(const std::vector<Column>& columns) : columns_(columns) {
-    for (const Column& column : columns_) {
-      std::size_t widest = 0;
-      switch (column.kind) {
-        case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
-        case ColumnKind::kWhole: widest = 6; break;
-        case ColumnKind::kFlag: widest = 3; break;
-        case ColumnKind::kText: widest = 12; break;
-      }
-      widths_.push_back(std::max(widest, Characters(column.name)));
-    }
+    for (const Column& column : columns_) widths_.push_back(TableWidth(column));
   }
 
   std::string Head() const override {
@@ -252,14 +246,28 @@ class FileWriter : public Writer {
 
 }  // namespace
 
+std::size_t TableWidth(const Column& column) {
+  std::size_t widest = 0;
+  switch (column.kind) {
+    case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
+    case ColumnKind::kWhole: widest = 6; break;
+    case ColumnKind::kFlag: widest = 3; break;
+    case ColumnKind::kText: widest = 12; break;
+  }
+  return std::max(widest, Characters(column.name));
+}
+
 std::string CellText(const Cell& cell) {
   std::string text;
   AppendCell(cell, &text);
   return text;
 }
 
-std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns) {
+std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns,
+                                         const ColumnChoice* choice) {
+  if (choice != nullptr) return ChosenFormatter(MakeFormatter(format, choice->columns), *choice);
   switch (format) {
+    case Format::kReport: return MakeReportFormatter(columns);
     case Format::kTable: return std::make_unique<TableFormatter>(columns);
     case Format::kCsv: return std::make_unique<CsvFormatter>(columns);
     case Format::kJson: return std::make_unique<JsonFormatter>(columns, false);
@@ -274,8 +282,8 @@ std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& col
 }
 
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
-                                   OutputStream* out) {
-  return std::make_unique<PlainWriter>(MakeFormatter(format, columns), out);
+                                   OutputStream* out, const ColumnChoice* choice) {
+  return std::make_unique<PlainWriter>(MakeFormatter(format, columns, choice), out);
 }
 
 }  // namespace rfstage
