@@ -6,22 +6,26 @@
 #include <cmath>
 #include <utility>
 
+#include "rfstage/number_text.h"
 #include "rfstage/suggest.h"
+#include "rfstage/unit_text.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
 
 namespace {
 
-bool Decibels(long double ratio, long double* db) {
-  if (!(ratio > 0.0L) || !std::isfinite(ratio)) return false;
-  *db = 10.0L * std::log10(ratio);
+bool Decibels(float ratio, float* db) {
+  if (!(ratio > 0.0f) || !std::isfinite(ratio)) return false;
+  *db = static_cast<float>(10.0L * std::log10(static_cast<long double>(ratio)));
   return true;
 }
 
-bool Percent(long double fraction, long double* percent) {
+bool Percent(float fraction, float* percent) {
   if (!std::isfinite(fraction)) return false;
-  *percent = 100.0L * fraction;
+  const ParsedSingle scaled = ParseSingle(ScaledDecimal(SingleText(fraction), 2));
+  if (scaled.fault != NumberFault::kNone) return false;
+  *percent = scaled.value;
   return true;
 }
 
@@ -116,10 +120,10 @@ void ColumnChoice::Choose(const Row& row, Row* chosen) const {
       (*chosen)[i] = cell;
       continue;
     }
-    long double value = 0.0L;
+    float value = 0.0f;
     const float* source = std::get_if<float>(&cell);
     if (source != nullptr && from[i].derived->value(*source, &value)) {
-      (*chosen)[i] = static_cast<float>(value);
+      (*chosen)[i] = value;
     } else {
       (*chosen)[i] = std::monostate{};
     }

@@ -25,10 +25,11 @@ struct DerivedQuantity {
   std::string_view unit;     ///< the unit it is shown in
   std::string_view meaning;  ///< what it is
   /// Its value from the source's; false where it has none (the gain in dB of a gain <= 0).
-  bool (*value)(long double source, long double* derived);
+  bool (*value)(float source, float* derived);
 };
 
-/// The derived quantities: KP_dB = 10 log10 KP, eta_pct = 100 eta.
+/// The derived quantities: KP_dB = 10 log10 KP rounded once to a single, eta_pct = 100 eta
+/// (the decimal text of eta with its point moved, so 0.6056113 is 60.56113).
 std::span<const DerivedQuantity> DerivedQuantities();
 
 /// Where a chosen column's cells come from.

@@ -106,9 +106,10 @@ Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
   if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
     return fits;
   }
+  LayoutAsked asked = LayoutOf(common);
+  asked.one_row = asked.terminal && !asked.format_given && options.write_rows && OneRow(sweep);
   std::string note;
-  if (Status laid = LayOut(sweep.columns(), sweep.shapes(), LayoutOf(common), &options, &note);
-      !laid.ok()) {
+  if (Status laid = LayOut(sweep.columns(), sweep.shapes(), asked, &options, &note); !laid.ok()) {
     return laid;
   }
   Status ran = RunSweep(sweep, options, stdout);

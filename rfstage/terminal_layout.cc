@@ -13,7 +13,6 @@
 #include "rfstage/column_choice.h"
 #include "rfstage/error_line.h"
 #include "rfstage/number_text.h"
-#include "rfstage/sweep.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -77,7 +76,7 @@ Status LayOut(const std::vector<Column>& columns, const std::vector<AxisShape>& 
     options->choice = std::move(choice);
   }
   if (!asked.terminal || !options->write_rows) return Status::Ok();
-  if (!asked.format_given && Grid(SizesOf(axes)).size() == 1) {
+  if (!asked.format_given && asked.one_row) {
     options->format = Format::kReport;
     return Status::Ok();
   }

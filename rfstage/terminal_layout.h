@@ -1,5 +1,5 @@
 // What the rows look like where a reader sees them: the columns named by --columns, the
-// report of a single point on a terminal, and on a terminal a table of the key columns that
+// report of a single row on a terminal, and on a terminal a table of the key columns that
 // fit its width, with a note on stderr saying how to get the rest. Output into a file or a
 // pipe keeps every column unless --columns chooses.
 #ifndef RFSTAGE_TERMINAL_LAYOUT_H_
@@ -12,6 +12,7 @@
 #include "rfstage/program.h"
 #include "rfstage/row.h"
 #include "rfstage/status.h"
+#include "rfstage/sweep.h"
 #include "rfstage/sweep_run.h"
 
 namespace rfstage {
@@ -21,7 +22,20 @@ struct LayoutAsked {
   std::vector<std::string> columns;  ///< --columns, as given (empty: not given)
   bool format_given = false;         ///< whether --format was given
   bool terminal = false;             ///< whether stdout is a terminal
+  bool one_row = false;              ///< whether the sweep gives a single row
 };
+
+/// Whether `sweep` gives a single row: one point, whose rows are counted by computing it (a
+/// fresh run, as the sweep computes it again).
+template <Program P>
+bool OneRow(const Sweep<P>& sweep) {
+  if (Grid(SizesOf(sweep.shapes())).size() != 1) return false;
+  Point<P> point;
+  sweep.Compute(std::vector<std::size_t>(sweep.shapes().size(), 0), &point);
+  PointRows rows;
+  sweep.Render(point, rows);
+  return rows.rows.size() == 1;
+}
 
 /// The width of the terminal of `fd`: its window size, else $COLUMNS, else 80.
 std::size_t TerminalWidth(int fd);

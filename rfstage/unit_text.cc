@@ -184,6 +184,10 @@ std::string Shifted(std::string_view number, const NumberEnd& end, int shift) {
 
 }  // namespace
 
+std::string ScaledDecimal(std::string_view decimal, int power) {
+  return Shifted(decimal, EndOfNumber(decimal), power);
+}
+
 std::string_view UnitSymbol(kit::Unit unit) {
   for (const Spelling& spelling : kSpellings) {
     if (spelling.unit == unit) return spelling.text;

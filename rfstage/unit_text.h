@@ -27,6 +27,10 @@ struct UnitReading {
 /// handed on as it is (whether it is a number is for the number reader to say).
 UnitReading TakeUnit(std::string_view text, kit::Unit unit);
 
+/// The plain decimal `decimal` times ten to the power `power`, as a plain decimal with the
+/// exponent changed, so that no digit is rounded ("0.6056113" and 2 give "0.6056113e2").
+std::string ScaledDecimal(std::string_view decimal, int power);
+
 /// The unit as a value is typed with it: "Hz", "Ohm", "deg"; empty for kit::Unit::kNone.
 std::string_view UnitSymbol(kit::Unit unit);
 
