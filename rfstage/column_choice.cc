@@ -76,6 +76,19 @@ std::string SuggestionFor(const std::vector<Column>& columns, const std::string&
   return near.empty() ? "" : "; did you mean " + near + "?";
 }
 
+// The usage error of a name that is no column of the rows.
+Status Unknown(const std::vector<Column>& columns, const std::string& name) {
+  for (const DerivedQuantity& derived : kDerived) {
+    if (SameName(derived.header, name) || SameName(derived.alias, name)) {
+      return Status::Usage("--columns: " + std::string(derived.header) + " is computed from " +
+                           std::string(derived.source) +
+                           ", which the rows of this command do not have");
+    }
+  }
+  return Status::Usage("--columns: no quantity \"" + name + "\" in the rows of this command" +
+                       SuggestionFor(columns, name));
+}
+
 // Adds a chosen column; a usage error when it was chosen before.
 Status Add(const Column& column, ChosenColumn from, ColumnChoice* choice) {
   for (const Column& chosen : choice->columns) {
@@ -143,10 +156,7 @@ Status ChooseColumns(const std::vector<Column>& columns, const std::vector<std::
     } else {
       int source = -1;
       const DerivedQuantity* derived = DerivedNamed(columns, name, &source);
-      if (derived == nullptr) {
-        return Status::Usage("--columns: no quantity \"" + name + "\" in the rows of this command" +
-                             SuggestionFor(columns, name));
-      }
+      if (derived == nullptr) return Unknown(columns, name);
       added = Add(ColumnOf(*derived), {source, derived}, choice);
     }
     if (!added.ok()) return added;
