@@ -55,8 +55,11 @@ const DerivedQuantity* DerivedNamed(const std::vector<Column>& columns, const st
 }
 
 Column ColumnOf(const DerivedQuantity& derived) {
-  return {std::string(derived.header), ColumnKind::kNumber, {std::string(derived.alias)},
-          std::string(derived.unit), std::string(derived.meaning)};
+  return {std::string(derived.header),
+          ColumnKind::kNumber,
+          {std::string(derived.alias)},
+          std::string(derived.unit),
+          std::string(derived.meaning)};
 }
 
 // "; did you mean X?" over the columns and the derived quantities the rows can have.

@@ -34,14 +34,14 @@ std::span<const DerivedQuantity> DerivedQuantities();
 
 /// Where a chosen column's cells come from.
 struct ChosenColumn {
-  int source = -1;                            ///< the column of the rows
+  int source = -1;                           ///< the column of the rows
   const DerivedQuantity* derived = nullptr;  ///< computed from it, or nullptr: as it is
 };
 
 /// The columns chosen, and how to make their row from a row of every column.
 struct ColumnChoice {
-  std::vector<Column> columns;      ///< the chosen columns, in order
-  std::vector<ChosenColumn> from;   ///< where each one's cells come from
+  std::vector<Column> columns;     ///< the chosen columns, in order
+  std::vector<ChosenColumn> from;  ///< where each one's cells come from
   /// The cells of the chosen columns of `row`.
   void Choose(const Row& row, Row* chosen) const;
 };

@@ -19,14 +19,14 @@ namespace rfstage {
 
 /// The output options every subcommand shares, as parsed.
 struct CommonOptions {
-  Format format = Format::kCsv;   ///< --format
-  CLI::Option* format_option{};   ///< whether --format was given (of the subcommand run)
-  std::string sort;               ///< --sort QUANTITY
-  std::vector<std::string> plot;  ///< --plot Q1,Q2
-  std::string output;             ///< --output FILE
+  Format format = Format::kCsv;      ///< --format
+  CLI::Option* format_option{};      ///< whether --format was given (of the subcommand run)
+  std::string sort;                  ///< --sort QUANTITY
+  std::vector<std::string> plot;     ///< --plot Q1,Q2
+  std::string output;                ///< --output FILE
   std::vector<std::string> columns;  ///< --columns LIST
-  bool terminal = false;          ///< whether stdout is a terminal
-  bool progress = false;          ///< whether stderr is a terminal
+  bool terminal = false;             ///< whether stdout is a terminal
+  bool progress = false;             ///< whether stderr is a terminal
 };
 
 /// The options of a subcommand that calculates a stage: the transistors and the inputs.

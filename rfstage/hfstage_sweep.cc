@@ -76,9 +76,9 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
   columns_.insert(columns_.end(),
                   {{"check_number", ColumnKind::kWhole, {}}, {"check", ColumnKind::kText, {}}});
   AppendColumns(hfstage::ResultQuantities(), &columns_);
-  columns_.insert(columns_.end(),
-                  {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}},
-                   FaultWordsColumn()});
+  columns_.insert(
+      columns_.end(),
+      {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}}, FaultWordsColumn()});
 }
 
 int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }

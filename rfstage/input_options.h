@@ -28,9 +28,7 @@ struct InputOption {
   /// Whether the option was given.
   bool given() const { return option != nullptr && option->count() > 0; }
   /// The values typed (the VALUES check has passed when the option was given).
-  Values values() const {
-    return ParseValues(text, Numbers::kReal, quantity->unit).values.front();
-  }
+  Values values() const { return ParseValues(text, Numbers::kReal, quantity->unit).values.front(); }
 };
 
 /// The check of a VALUES option of a quantity in `unit`: the reason the text is not one, as

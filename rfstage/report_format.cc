@@ -67,8 +67,8 @@ std::size_t Characters(std::string_view text) {
 // The digits of the shortest scientific text of x (no point) and its power of ten.
 std::pair<std::string, int> DigitsOf(float x) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = text.find('e');
   std::string digits;
@@ -153,7 +153,8 @@ std::string Padded(const std::string& text, std::size_t width) {
 class ReportFormatter : public Formatter {
  public:
   explicit ReportFormatter(const std::vector<Column>& columns) : columns_(columns) {
-    for (const Column& column : columns_) name_width_ = std::max(name_width_, Characters(column.name));
+    for (const Column& column : columns_)
+      name_width_ = std::max(name_width_, Characters(column.name));
     name_width_ = std::min<std::size_t>(name_width_, 16);
   }
   std::string Head() const override { return {}; }

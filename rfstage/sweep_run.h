@@ -118,9 +118,8 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   if (!PipelineFits(run)) return false;
   std::unique_ptr<Pipeline<P>> pipeline;
   try {
-    pipeline =
-        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads(),
-                                      run.options.choice.get());
+    pipeline = std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream,
+                                             PipelineThreads(), run.options.choice.get());
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }

@@ -22,9 +22,9 @@ namespace {
 // The results a narrow table shows first, after the name and the inputs that vary; then the
 // inputs that do not vary.
 constexpr std::array<std::string_view, 26> kKeyResults = {
-    "KP",   "eta",     "NK",   "check", "stop", "fault", "error_text", "P0",    "PD",
-    "PEX",  "U0_used", "Pout", "Tcase", "warnings",      "F2",         "P3",    "K1",
-    "scheme", "F",     "P1",   "T",     "PN",   "FV",    "N",          "U0",    "E"};
+    "KP",  "eta",     "NK",   "check", "stop",     "fault", "error_text", "P0", "PD",
+    "PEX", "U0_used", "Pout", "Tcase", "warnings", "F2",    "P3",         "K1", "scheme",
+    "F",   "P1",      "T",    "PN",    "FV",       "N",     "U0",         "E"};
 
 // Adds column `i` to the key columns when it fits in the width left; false when it does not.
 bool Fit(const std::vector<Column>& columns, int i, std::size_t width, std::size_t* used,
@@ -49,8 +49,8 @@ std::size_t TerminalWidth(int fd) {
   return 80;
 }
 
-std::vector<int> KeyColumns(const std::vector<Column>& columns,
-                            const std::vector<AxisShape>& axes, std::size_t width) {
+std::vector<int> KeyColumns(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                            std::size_t width) {
   std::vector<int> keys;
   std::size_t used = 0;
   const int name = FindColumn(columns, "name");

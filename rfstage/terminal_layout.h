@@ -42,8 +42,8 @@ std::size_t TerminalWidth(int fd);
 
 /// The key columns of `columns` that fit a table `width` characters wide, in the rows'
 /// order: the transistor's name, the inputs that vary, then the results that matter most.
-std::vector<int> KeyColumns(const std::vector<Column>& columns,
-                            const std::vector<AxisShape>& axes, std::size_t width);
+std::vector<int> KeyColumns(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
+                            std::size_t width);
 
 /// Sets the format and the chosen columns of `options` as asked for the sweep of `axes`; the
 /// note for stderr in `*note` when a table leaves columns out. A usage error of --columns.

@@ -155,8 +155,8 @@ bool LooksLikeUnit(std::string_view suffix) {
       continue;
     }
     const std::string_view rest = suffix.substr(i);
-    if (!rest.starts_with("\u00b5") && !rest.starts_with("\u03bc") &&
-        !rest.starts_with("\u03a9") && !rest.starts_with("\u00b0")) {
+    if (!rest.starts_with("\u00b5") && !rest.starts_with("\u03bc") && !rest.starts_with("\u03a9") &&
+        !rest.starts_with("\u00b0")) {
       return false;
     }
     i += 2;  // each of them is two bytes of UTF-8

@@ -68,8 +68,9 @@ std::size_t WidestLine(const std::string& text) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto size = static_cast<std::size_t>(std::count_if(
-        line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const auto size = static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
     widest = std::max(widest, size);
   }
   return widest;
@@ -78,7 +79,8 @@ std::size_t WidestLine(const std::string& text) {
 // Compares `text` with the golden file `name`; RFSTAGE_UPDATE_GOLDEN=1 writes it anew.
 void ExpectGolden(const std::string& name, const std::string& text) {
   const std::string path = std::string(RFSTAGE_SOURCE_DIR) + "/rfstage/tests/golden/" + name;
-  if (std::getenv("RFSTAGE_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << text;
+  if (std::getenv("RFSTAGE_UPDATE_GOLDEN") != nullptr)
+    std::ofstream(path, std::ios::binary) << text;
   EXPECT_EQ(text, ReadFile(path)) << name;
 }
 
@@ -86,10 +88,10 @@ void ExpectGolden(const std::string& name, const std::string& text) {
 
 /// One typed value of an option and what it gives.
 struct SpellingCase {
-  const char* name;                      ///< what the case shows
-  std::vector<std::string> args;         ///< the whole command line after "rfstage"
-  std::string column;                    ///< empty: refused; else the CSV column read
-  std::string shows;                     ///< the exact stderr of a refusal, or the cells
+  const char* name;               ///< what the case shows
+  std::vector<std::string> args;  ///< the whole command line after "rfstage"
+  std::string column;             ///< empty: refused; else the CSV column read
+  std::string shows;              ///< the exact stderr of a refusal, or the cells
 };
 
 void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.name; }
@@ -103,8 +105,8 @@ std::vector<std::string> Mw(const std::string& option, const std::string& value)
 }
 
 std::vector<std::string> Hf(const std::string& option, const std::string& value) {
-  std::vector<std::string> args = {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "50",
-                                   "--format", "csv"};
+  std::vector<std::string> args = {"hfstage", "--transistor", "1",        "--freq", "3e7",
+                                   "--power", "50",           "--format", "csv"};
   if (option != "--angle") args.insert(args.end(), {"--angle", "90"});
   args.insert(args.end(), {option, value});
   return args;
@@ -220,11 +222,11 @@ TEST(TakeUnit, FoldsThePrefixIntoTheExponentOfTheDecimalText) {
     kit::Unit unit;
     const char* decimal;
   } cases[] = {
-      {"400M", kit::Unit::kHertz, "400e6"},    {"400MHz", kit::Unit::kHertz, "400e6"},
-      {"4e2M", kit::Unit::kHertz, "4e8"},      {"-1.5E-3k", kit::Unit::kNone, "-1.5e0"},
-      {"65pF", kit::Unit::kFarad, "65e-12"},   {"10W", kit::Unit::kWatt, "10"},
-      {"28", kit::Unit::kVolt, "28"},          {"1e", kit::Unit::kVolt, "1e"},
-      {"90\u00b0", kit::Unit::kDegree, "90"},  {".5\u00b5", kit::Unit::kNone, ".5e-6"},
+      {"400M", kit::Unit::kHertz, "400e6"},   {"400MHz", kit::Unit::kHertz, "400e6"},
+      {"4e2M", kit::Unit::kHertz, "4e8"},     {"-1.5E-3k", kit::Unit::kNone, "-1.5e0"},
+      {"65pF", kit::Unit::kFarad, "65e-12"},  {"10W", kit::Unit::kWatt, "10"},
+      {"28", kit::Unit::kVolt, "28"},         {"1e", kit::Unit::kVolt, "1e"},
+      {"90\u00b0", kit::Unit::kDegree, "90"}, {".5\u00b5", kit::Unit::kNone, ".5e-6"},
   };
   for (const auto& c : cases) {
     const UnitReading reading = TakeUnit(c.typed, c.unit);
@@ -312,8 +314,8 @@ TEST(FaultWords, EveryProgramsFaultRowEndsWithTheFaultInWords) {
     args.insert(args.end(), {"--format", "csv", "--columns", "error,step,error_text"});
     const Ran chosen = Tool(args);
     EXPECT_EQ(chosen.status, 0) << chosen.err;
-    EXPECT_EQ(chosen.out, "error,step," + header.substr(header.rfind(',') + 1) + "\r\n" + cells +
-                              "\r\n")
+    EXPECT_EQ(chosen.out,
+              "error,step," + header.substr(header.rfind(',') + 1) + "\r\n" + cells + "\r\n")
         << args[1];
     // Without --columns the words are the last column of every row.
     const Ran all = Tool(c.args);
@@ -338,7 +340,8 @@ TEST(Columns, ChooseAndOrderByHeaderSymbolAliasAndAll) {
   ASSERT_EQ(all.status, 0) << all.err;
   const std::string kp_db = "KP_dB,";
   EXPECT_EQ(all.out.substr(0, kp_db.size()), kp_db);
-  EXPECT_EQ(all.out.substr(kp_db.size(), plain.out.find("\r\n")), plain.out.substr(0, plain.out.find("\r\n")));
+  EXPECT_EQ(all.out.substr(kp_db.size(), plain.out.find("\r\n")),
+            plain.out.substr(0, plain.out.find("\r\n")));
 }
 
 TEST(Columns, SortAndPlotKeepEveryColumnOfTheRows) {
@@ -358,8 +361,7 @@ TEST(Columns, UnknownOrRepeatedNamesAreUsageErrors) {
       {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns", "KPdb"},
        "rfstage: --columns: no quantity \"KPdb\" in the rows of this command; did you mean "
        "KP_dB?\n"},
-      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns",
-        "gain,KP"},
+      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns", "gain,KP"},
        "rfstage: --columns: KP is named twice\n"},
       {{"mwstage", "--search", "--freq", "4e8", "--power", "10", "--columns", "name,KP_dB"},
        "rfstage: --columns: KP_dB is computed from KP, which the rows of this command do not "
@@ -384,13 +386,20 @@ TEST(Report, EngineeringTextMovesThePointToAPrefix) {
     const char* unit;
     const char* text;
   } cases[] = {
-      {4e8f, "Hz", "400 MHz"},         {6.5e-11f, "F", "65 pF"},
-      {16.512241f, "W", "16.512241 W"}, {0.115629286f, "A", "115.629286 mA"},
-      {0.1f, "W", "100 mW"},           {-2.5e-4f, "V", "-250 uV"},
-      {1500.0f, "Ohm", "1.5 kOhm"},    {2e13f, "Hz", "20 THz"},
-      {1e-17f, "F", "0.01 fF"},        {0.0f, "W", "0 W"},
-      {90.0f, "deg", "90 deg"},        {70.3521f, "C", "70.3521 \u00b0C"},
-      {2.5337744f, "", "2.5337744"},   {1e-3f, "", "0.001"},
+      {4e8f, "Hz", "400 MHz"},
+      {6.5e-11f, "F", "65 pF"},
+      {16.512241f, "W", "16.512241 W"},
+      {0.115629286f, "A", "115.629286 mA"},
+      {0.1f, "W", "100 mW"},
+      {-2.5e-4f, "V", "-250 uV"},
+      {1500.0f, "Ohm", "1.5 kOhm"},
+      {2e13f, "Hz", "20 THz"},
+      {1e-17f, "F", "0.01 fF"},
+      {0.0f, "W", "0 W"},
+      {90.0f, "deg", "90 deg"},
+      {70.3521f, "C", "70.3521 \u00b0C"},
+      {2.5337744f, "", "2.5337744"},
+      {1e-3f, "", "0.001"},
   };
   for (const auto& c : cases) EXPECT_EQ(EngineeringText(c.value, c.unit), c.text) << c.text;
 }
@@ -446,8 +455,8 @@ TEST(Terminal, ATableOfTheKeyColumnsThatFitEightyColumns) {
 TEST(Terminal, OneRowIsAReportAndSeveralRowsOfOnePointATable) {
   const std::string one =
       OnATerminal({"mwstage", "--transistor", "11", "--freq", "400MHz", "--power", "10W"});
-  EXPECT_EQ(one, ReadFile(std::string(RFSTAGE_SOURCE_DIR) +
-                          "/rfstage/tests/golden/mwstage-11.report"));
+  EXPECT_EQ(one,
+            ReadFile(std::string(RFSTAGE_SOURCE_DIR) + "/rfstage/tests/golden/mwstage-11.report"));
   const std::string search = OnATerminal({"mwstage", "--search", "--freq", "4e8", "--power", "10"});
   EXPECT_TRUE(search.starts_with("name  ")) << search;
   EXPECT_TRUE(search.ends_with("columns shown; --columns all or --format csv shows every one\n"))
@@ -465,19 +474,16 @@ TEST(Terminal, ColumnsOrAFormatGivenAreKeptAndAPipeGetsEveryColumn) {
   const std::string screen = OnATerminal(
       {"mwstage", "--transistor", "11", "--freq", "4e8:5e8:2", "--power", "10"}, true, &piped);
   EXPECT_EQ(screen, "");
-  const Ran plain =
-      Tool({"mwstage", "--transistor", "11", "--freq", "4e8:5e8:2", "--power", "10"});
+  const Ran plain = Tool({"mwstage", "--transistor", "11", "--freq", "4e8:5e8:2", "--power", "10"});
   EXPECT_EQ(piped, plain.out);
 }
 
 TEST(Terminal, KeyColumnsPutTheNameAndTheVaryingInputsFirst) {
-  const std::vector<Column> columns = {{"number", ColumnKind::kWhole, {}},
-                                       {"name", ColumnKind::kText, {}},
-                                       {"F_Hz", ColumnKind::kNumber, {}},
-                                       {"U0_V", ColumnKind::kNumber, {}},
-                                       {"KP", ColumnKind::kNumber, {"gain"}},
-                                       {"eta", ColumnKind::kNumber, {}},
-                                       {"fault", ColumnKind::kText, {}}};
+  const std::vector<Column> columns = {
+      {"number", ColumnKind::kWhole, {}},    {"name", ColumnKind::kText, {}},
+      {"F_Hz", ColumnKind::kNumber, {}},     {"U0_V", ColumnKind::kNumber, {}},
+      {"KP", ColumnKind::kNumber, {"gain"}}, {"eta", ColumnKind::kNumber, {}},
+      {"fault", ColumnKind::kText, {}}};
   const std::vector<AxisShape> axes = {{"--freq", 2, 1}, {"--supply", 3, 5}};
   // name 12, then 2 + 14 for each number, 2 + 12 for the fault.
   EXPECT_EQ(KeyColumns(columns, axes, 12), (std::vector<int>{1}));
