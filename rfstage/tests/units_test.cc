@@ -344,6 +344,17 @@ TEST(Columns, ChooseAndOrderByHeaderSymbolAliasAndAll) {
             plain.out.substr(0, plain.out.find("\r\n")));
 }
 
+TEST(Columns, ASymbolWithAnUnderscoreIsItsHeaderWithoutTheUnit) {
+  const Ran mw = Tool({"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10",
+                       "--supply", "28", "--columns", "U0_used,U0,Tcase", "--format", "csv"});
+  EXPECT_EQ(mw.err, "");
+  EXPECT_EQ(mw.out, "U0_used_V,U0_V,Tcase_C\r\n28,28,70.3521\r\n");
+  const Ran mwmult =
+      Tool({"mwmult", "--file", kDoubler, "--amplitude", "2.5A", "--columns", "IN_typed,IN"});
+  EXPECT_EQ(mwmult.err, "");
+  EXPECT_TRUE(mwmult.out.starts_with("IN_typed_A,IN_A\r\n")) << mwmult.out;
+}
+
 TEST(Columns, SortAndPlotKeepEveryColumnOfTheRows) {
   const Ran ran = Tool({"mwstage", "--transistor", "10,11,12", "--freq", "4e8", "--power", "10",
                         "--format", "csv", "--columns", "number", "--sort", "eta"});
