@@ -20,8 +20,7 @@ constexpr std::array<kit::ConditionCode, kWarningKinds> kCodes = {{
      "U0 + UK reaches the permitted collector voltage U1: the critical mode cannot be reached "
      "and UK is limited to U1 - U0",
      "a lower supply voltage U0, or a transistor with a higher U1"},
-    {"base_voltage_exceeded",
-     "the base voltage |UB| exceeds the permitted base voltage U2",
+    {"base_voltage_exceeded", "the base voltage |UB| exceeds the permitted base voltage U2",
      "a lower output power P1, or a transistor with a higher U2"},
     {"self_excitation",
      "common base: the input resistance RIN is negative, the stage may oscillate; RST is the "

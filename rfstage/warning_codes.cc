@@ -20,10 +20,9 @@ std::span<const kit::ConditionCode> ConditionCodes(CodedProgram program) {
 
 const kit::ConditionCode* FindCode(CodedProgram program, std::string_view code) {
   for (const kit::ConditionCode& known : ConditionCodes(program)) {
-    if (std::equal(known.code.begin(), known.code.end(), code.begin(), code.end(),
-                   [](unsigned char a, unsigned char b) {
-                     return std::tolower(a) == std::tolower(b);
-                   })) {
+    if (std::equal(
+            known.code.begin(), known.code.end(), code.begin(), code.end(),
+            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); })) {
       return &known;
     }
   }
