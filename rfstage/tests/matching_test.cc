@@ -39,22 +39,24 @@ constexpr DesignFault kOk = DesignFault::kNone;
 constexpr DesignFault kSign = DesignFault::kElementWrongSign;
 constexpr DesignFault kLowQ = DesignFault::kQNotAboveMinimum;
 
+// After the frequency: the Q of the π and T networks, then what becomes of the low-pass L, the
+// high-pass L, the π and the T.
 // clang-format off
 const TargetCase kTargets[] = {
-    {"R0 above a resistive load, Q 2 and 5",    50, {10, 0},     1e8, 5,   kOk,   kOk,   kOk, kOk},
-    {"R0 above a resistive load, low Q",        50, {25, 0},     3e7, 1.5, kOk,   kOk,   kOk, kOk},
-    {"R0 below a resistive load",               50, {200, 0},    1e7, 4,   kOk,   kOk,   kOk, kOk},
-    {"R0 below, low Q",                         75, {300, -100}, 1e7, 3,   kOk,   kOk,   kOk, kOk},
-    {"high Q, X < 0 (an input's conjugate)",    50, {2, -8},     4e8, 10,  kOk,   kOk,   kOk, kOk},
-    {"X > 0 larger than QR",                    50, {5, 20},     1e8, 5,   kOk,   kSign, kOk, kOk},
-    {"R < R0 < Rp, X > 0",                      50, {30, 40},    1e9, 2,   kOk,   kSign, kOk, kOk},
-    {"X < 0 larger than QR",                    50, {5, -20},    1e8, 5,   kSign, kOk,   kOk, kOk},
-    {"R above R0, X < 0",                       50, {100, -150}, 1e8, 3,   kOk,   kOk,   kOk, kOk},
-    {"R equal to R0, X > 0",                    50, {50, 30},    2e9, 2,   kSign, kOk,   kOk, kOk},
-    {"R equal to R0, X < 0",                    50, {50, -30},   2e9, 2,   kOk,   kSign, kOk, kOk},
-    {"T end element refused at this Q",         50, {10, -80},   1e8, 2.5, kSign, kOk,   kLowQ, kSign},
-    {"pi end element refused at this Q",        50, {10, 30},    1e8, 1.5, kOk,   kSign, kSign, kLowQ},
-    {"the same at a higher Q",                  50, {10, 30},    1e8, 3.5, kOk,   kSign, kOk,   kOk},
+    {"R0 above a resistive load",          50, {10, 0},     1e8, 5,   kOk,   kOk,   kOk,   kOk},
+    {"R0 above a resistive load, low Q",   50, {25, 0},     3e7, 1.5, kOk,   kOk,   kOk,   kOk},
+    {"R0 below a resistive load",          50, {200, 0},    1e7, 4,   kOk,   kOk,   kOk,   kOk},
+    {"R0 below, low Q",                    75, {300, -100}, 1e7, 3,   kOk,   kOk,   kOk,   kOk},
+    {"high Q, X < 0 (input's conjugate)",  50, {2, -8},     4e8, 10,  kOk,   kOk,   kOk,   kOk},
+    {"X > 0 larger than QR",               50, {5, 20},     1e8, 5,   kOk,   kSign, kOk,   kOk},
+    {"R < R0 < Rp, X > 0",                 50, {30, 40},    1e9, 2,   kOk,   kSign, kOk,   kOk},
+    {"X < 0 larger than QR",               50, {5, -20},    1e8, 5,   kSign, kOk,   kOk,   kOk},
+    {"R above R0, X < 0",                  50, {100, -150}, 1e8, 3,   kOk,   kOk,   kOk,   kOk},
+    {"R equal to R0, X > 0",               50, {50, 30},    2e9, 2,   kSign, kOk,   kOk,   kOk},
+    {"R equal to R0, X < 0",               50, {50, -30},   2e9, 2,   kOk,   kSign, kOk,   kOk},
+    {"T: end element refused at this Q",   50, {10, -80},   1e8, 2.5, kSign, kOk,   kLowQ, kSign},
+    {"pi: end element refused at this Q",  50, {10, 30},    1e8, 1.5, kOk,   kSign, kSign, kLowQ},
+    {"the same at a higher Q",             50, {10, 30},    1e8, 3.5, kOk,   kSign, kOk,   kOk},
 };
 // clang-format on
 
