@@ -27,17 +27,17 @@ std::string WrongSignReason(const NetworkDesign& design) {
   std::string text = std::string(series ? "the series " : "the shunt ") +
                      (inductor ? "inductor" : "capacitor") + " at position " +
                      std::to_string(design.absorbing);
+  const bool l_network =
+      design.topology == Topology::kLowPassL || design.topology == Topology::kHighPassL;
   if (design.absorbing_reactance == 0.0) {
-    text += " would vanish: the target is R0 and a reactance, which one series element matches";
+    text += " would vanish";
+    if (l_network) text += ": the target is R0 and a reactance, which one series element matches";
   } else {
     text += std::string(" would need a ") + (series ? "reactance of " : "susceptance of ") +
             Figure(design.absorbing_reactance) + (series ? " Ohm" : " S") +
             ", which it cannot have: the target's reactance takes up more than the element gives";
   }
-  if (design.topology == Topology::kPi || design.topology == Topology::kTee) {
-    return text + "; a higher Q makes room for it";
-  }
-  return text + "; the other L form matches it";
+  return text + (l_network ? "; the other L form matches it" : "; a higher Q makes room for it");
 }
 
 std::string QReason(const NetworkDesign& design) {

@@ -220,6 +220,14 @@ TEST(MatchingNetwork, AnElementThatCannotAbsorbTheReactanceIsNamed) {
             "which one series element matches; the other L form matches it");
 }
 
+TEST(MatchingNetwork, ValuesBeyondTheDoubleRangeAreRefused) {
+  // Q = sqrt(5e301), the shunt C's susceptance Q/R0 over an ω of 6.3e-300 rad/s.
+  const NetworkDesign design = DesignLNetwork({50, {1e-300, 0}, 1e-300}, Topology::kLowPassL);
+  EXPECT_EQ(design.fault, DesignFault::kValuesOutOfRange);
+  EXPECT_TRUE(design.components.empty());
+  EXPECT_EQ(DesignFaultReason(design), "a component value lies beyond the range of a double");
+}
+
 TEST(MatchingNetwork, TheTargetR0ItselfNeedsNoLNetwork) {
   const MatchResult result = DesignMatch({{50, {50, 0}, 1e8}, 3, ValueSeries::kE24});
   ASSERT_EQ(result.fault, TargetFault::kNone);
