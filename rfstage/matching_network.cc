@@ -39,11 +39,9 @@ NetworkDesign Finished(NetworkDesign design, const MatchTarget& target) {
   return design;
 }
 
-// The checks a π or T network shares before its design: the target, the Q and its minimum
-// between `r_a` and `r_b`. Fills the design's resistances and minimum Q.
-DesignFault CheckQ(const MatchTarget& target, double q, double r_a, double r_b,
-                   NetworkDesign& design) {
-  if (CheckTarget(target) != TargetFault::kNone) return DesignFault::kTargetNotValid;
+// The checks a π or T network of a valid target shares before its design: the Q and its
+// minimum between `r_a` and `r_b`. Fills the design's resistances and minimum Q.
+DesignFault CheckQ(double q, double r_a, double r_b, NetworkDesign& design) {
   if (!std::isfinite(q) || q <= 0.0) return DesignFault::kQNotValid;
   design.r_high = std::max(r_a, r_b);
   design.r_low = std::min(r_a, r_b);
@@ -131,9 +129,14 @@ NetworkDesign DesignLNetwork(const MatchTarget& target, Topology form) {
 NetworkDesign DesignPiNetwork(const MatchTarget& target, double q) {
   NetworkDesign design;
   design.topology = Topology::kPi;
-  const double rp =
-      CheckTarget(target) == TargetFault::kNone ? 1.0 / Admittance(target).real() : target.r0;
-  design.fault = CheckQ(target, q, target.r0, rp, design);
+  if (CheckTarget(target) != TargetFault::kNone) {
+    design.fault = DesignFault::kTargetNotValid;
+    return design;
+  }
+  const double r = target.impedance.real();
+  const double x = target.impedance.imag();
+  const double rp = (r * r + x * x) / r;
+  design.fault = CheckQ(q, target.r0, rp, design);
   if (design.fault != DesignFault::kNone) return design;
   const double rv = design.r_high / (1.0 + q * q);
   const double q_r0 = std::sqrt((target.r0 - rv) / rv);
@@ -155,8 +158,12 @@ NetworkDesign DesignPiNetwork(const MatchTarget& target, double q) {
 NetworkDesign DesignTeeNetwork(const MatchTarget& target, double q) {
   NetworkDesign design;
   design.topology = Topology::kTee;
+  if (CheckTarget(target) != TargetFault::kNone) {
+    design.fault = DesignFault::kTargetNotValid;
+    return design;
+  }
   const double r = target.impedance.real();
-  design.fault = CheckQ(target, q, target.r0, r, design);
+  design.fault = CheckQ(q, target.r0, r, design);
   if (design.fault != DesignFault::kNone) return design;
   const double rv = design.r_low * (1.0 + q * q);
   const double q_r0 = std::sqrt((rv - target.r0) / target.r0);
