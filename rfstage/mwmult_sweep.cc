@@ -3,8 +3,10 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "mwmult/stop_codes.h"
 #include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -65,6 +67,8 @@ MwmultModes::MwmultModes() {
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}},
                                    FaultWordsColumn("error_text")});
+  AppendColumns(mwmult::StopQuantities(), &columns_);
+  columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
 }
 
 MwmultModes::Outcome MwmultModes::Calculate(Inputs& in) const {
@@ -90,6 +94,11 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   Cell& stop = row[at++];
   SetCells(mwmult::ResultQuantities(), out, row, &at);
   SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2], &row[at + 3]});
+  at += 4;
+  SetCells(mwmult::StopQuantities(), out, row, &at);
+  const kit::ConditionCode* code = mwmult::CodeOf(out.status);
+  if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();
+  std::get<std::string>(row[at]).assign(code != nullptr ? code->code : "");  // keeps its storage
   sink.Take(row);
 }
 

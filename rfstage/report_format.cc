@@ -17,8 +17,17 @@ namespace {
 // The widest value column; a text cell wider than it takes lines of its own.
 constexpr std::size_t kValueWidth = 20;
 
+// The widest name column; a longer name stands on a line of its own.
+constexpr std::size_t kNameWidth = 16;
+
+// The widths of the name and value columns of one row's lines.
+struct Widths {
+  std::size_t name;
+  std::size_t value;
+};
+
 // The meanings of the columns that are not quantities of a core's table.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kMeanings = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kMeanings = {{
     {"number", "catalogue number"},
     {"name", "transistor"},
     {"scheme", "connection"},
@@ -31,6 +40,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kMeaning
     {"fault", "the fault"},
     {"error_text", "the fault in words"},
     {"IN_typed_A", "current amplitude taken as typed"},
+    {"warning_codes", "codes of the warnings, the failed check or the stop"},
 }};
 
 bool TakesPrefix(std::string_view unit) {
@@ -152,16 +162,13 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 class ReportFormatter : public Formatter {
  public:
-  explicit ReportFormatter(const std::vector<Column>& columns) : columns_(columns) {
-    for (const Column& column : columns_)
-      name_width_ = std::max(name_width_, Characters(column.name));
-    name_width_ = std::min<std::size_t>(name_width_, 16);
-  }
+  explicit ReportFormatter(const std::vector<Column>& columns) : columns_(columns) {}
   std::string Head() const override { return {}; }
   std::string_view Separator() const override { return "\n"; }
   void Append(const Row& row, std::string* out) const override {
     std::vector<std::pair<std::size_t, std::string>> values;
     std::size_t value_width = 0;
+    std::size_t name_width = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const std::string* text = std::get_if<std::string>(&row[i]);
       if (std::holds_alternative<std::monostate>(row[i]) || (text != nullptr && text->empty())) {
@@ -170,19 +177,22 @@ class ReportFormatter : public Formatter {
       values.emplace_back(i, ValueText(row[i], columns_[i]));
       const std::size_t size = Characters(values.back().second);
       if (size <= kValueWidth) value_width = std::max(value_width, size);
+      name_width = std::max(name_width, Characters(columns_[i].name));
     }
-    for (const auto& [i, value] : values) Line(columns_[i], value, value_width, out);
+    const Widths widths{std::min(name_width, kNameWidth), value_width};
+    for (const auto& [i, value] : values) Line(columns_[i], value, widths, out);
   }
   std::string Tail() const override { return {}; }
   std::string Empty() const override { return {}; }
 
  private:
   // The lines of one quantity: its name, its value, its meaning wrapped in the room left.
-  void Line(const Column& column, const std::string& value, std::size_t value_width,
+  void Line(const Column& column, const std::string& value, const Widths& widths,
             std::string* out) const {
-    const std::size_t indent = name_width_ + 2;
-    std::string head = Padded(column.name, name_width_) + "  ";
-    if (Characters(column.name) > name_width_) head = column.name + "\n" + std::string(indent, ' ');
+    const std::size_t value_width = widths.value;
+    const std::size_t indent = widths.name + 2;
+    std::string head = Padded(column.name, widths.name) + "  ";
+    if (Characters(column.name) > widths.name) head = column.name + "\n" + std::string(indent, ' ');
     if (Characters(value) > value_width) {
       for (const std::string& line : Wrapped(value, kReportWidth - indent)) {
         *out += head + line + "\n";
@@ -201,7 +211,6 @@ class ReportFormatter : public Formatter {
   }
 
   std::vector<Column> columns_;
-  std::size_t name_width_ = 0;
 };
 
 }  // namespace

@@ -290,39 +290,36 @@ TEST(FaultWords, OneTableOfTheKitsErrorNumbers) {
   EXPECT_EQ(FaultWords(kit::ErrorNumber::OutOfData), "catalogue number");
 }
 
-TEST(FaultWords, EveryProgramsFaultRowEndsWithTheFaultInWords) {
+TEST(FaultWords, EveryProgramsFaultRowCarriesTheFaultInWordsAfterItsStep) {
   const struct {
     std::vector<std::string> args;
-    std::string last_columns;  // error, step and the words, as CSV
+    std::string header;  // error, step and the words
+    std::string cells;   // their cells
   } cases[] = {
-      {{"mwstage", "--transistor", "11", "--freq", "0", "--power", "10"},
-       "error,step,fault\r\n11,CE01,division by zero"},
-      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "1e38"},
-       "error,step,fault\r\n6,CE03,overflow"},
+      {{"mwstage", "--transistor", "11", "--freq", "0", "--power", "10"}, "error,step,fault",
+       "11,CE01,division by zero"},
+      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "1e38"}, "error,step,fault",
+       "6,CE03,overflow"},
       {{"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "50", "--angle", "0"},
-       "error,step,fault\r\n11,ST04,division by zero"},
-      {{"mwmult", "--file", kDoubler, "--set", "PN=1e30"},
-       "error,step,error_text\r\n5,step 5 (voltage utilisation),invalid operation"},
-      {{"mwmult", "--file", kDoubler, "--set", "RK=0"},
-       "error,step,error_text\r\n11,step 5 (voltage utilisation),division by zero"},
+       "error,step,fault", "11,ST04,division by zero"},
+      {{"mwmult", "--file", kDoubler, "--set", "PN=1e30"}, "error,step,error_text",
+       "5,step 5 (voltage utilisation),invalid operation"},
+      {{"mwmult", "--file", kDoubler, "--set", "RK=0"}, "error,step,error_text",
+       "11,step 5 (voltage utilisation),division by zero"},
   };
   for (const auto& c : cases) {
-    const std::string header = c.last_columns.substr(0, c.last_columns.find('\r'));
-    const std::string cells = c.last_columns.substr(header.size() + 2);
     // "error_text" names the words in the rows of every program.
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--format", "csv", "--columns", "error,step,error_text"});
     const Ran chosen = Tool(args);
     EXPECT_EQ(chosen.status, 0) << chosen.err;
-    EXPECT_EQ(chosen.out,
-              "error,step," + header.substr(header.rfind(',') + 1) + "\r\n" + cells + "\r\n")
-        << args[1];
-    // Without --columns the words are the last column of every row.
+    EXPECT_EQ(chosen.out, c.header + "\r\n" + c.cells + "\r\n") << args[1];
+    // Without --columns the words follow the step in every row.
     const Ran all = Tool(c.args);
     EXPECT_EQ(all.status, 0) << all.err;
     const std::size_t line_end = all.out.find("\r\n");
-    EXPECT_TRUE(all.out.substr(0, line_end).ends_with("," + header)) << all.out;
-    EXPECT_TRUE(all.out.ends_with("," + cells + "\r\n")) << all.out;
+    EXPECT_NE(all.out.substr(0, line_end).find("," + c.header + ","), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("," + c.cells + ","), std::string::npos) << all.out;
   }
 }
 
@@ -458,8 +455,11 @@ TEST(Terminal, ATableOfTheKeyColumnsThatFitEightyColumns) {
   ExpectGolden("mwstage-key-columns.terminal", screen);
   const std::string mwmult = OnATerminal({"mwmult", "--file", kDoubler, "--set", "PN=1,4"});
   EXPECT_LE(WidestLine(mwmult), 80u);
-  EXPECT_TRUE(mwmult.ends_with(
-      "rfstage: 5 of 42 columns shown; --columns all or --format csv shows every one\n"))
+  const Ran csv = Tool({"mwmult", "--file", kDoubler, "--set", "PN=1,4"});
+  const auto records = testing::ReadCsv(csv.out);
+  ASSERT_TRUE(records.has_value() && !records->empty());
+  EXPECT_TRUE(mwmult.ends_with("rfstage: 5 of " + std::to_string(records->front().size()) +
+                               " columns shown; --columns all or --format csv shows every one\n"))
       << mwmult;
 }
 
