@@ -219,6 +219,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
     if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
     const RunState run{sweep.columns(), options, grid, stream, progress, feed};
     if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
+    stream.ShareTerminalWith(nullptr);  // the last flush comes after the bar's end
   }  // the bar is cleared before anything more is said
   return Ended(stream, out, feed.plot.get(), ending);
 }
