@@ -55,8 +55,8 @@ void AddFormatOption(CLI::App* command, CommonOptions* options) {
   options->format_option =
       command
           ->add_option("--format", options->format,
-                       "table, csv, json, jsonl or report (default: on a terminal a report "
-                       "of one point, else a table of the key columns; else csv)")
+                       "table, csv, json, jsonl or report (default on a terminal: a report "
+                       "of a single row, else a table of the key columns; else csv)")
           ->type_name("FORMAT")
           ->transform(FormatNames());
   command
