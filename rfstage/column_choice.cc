@@ -149,6 +149,7 @@ void ColumnChoice::Choose(const Row& row, Row* chosen) const {
 Status ChooseColumns(const std::vector<Column>& columns, const std::vector<std::string>& names,
                      ColumnChoice* choice) {
   for (const std::string& name : names) {
+    if (name.empty()) return Status::Usage("--columns: no value given");
     Status added;
     if (SameName(name, "all")) {
       for (std::size_t i = 0; i < columns.size() && added.ok(); ++i) {

@@ -374,6 +374,8 @@ TEST(Columns, UnknownOrRepeatedNamesAreUsageErrors) {
       {{"mwstage", "--search", "--freq", "4e8", "--power", "10", "--columns", "name,KP_dB"},
        "rfstage: --columns: KP_dB is computed from KP, which the rows of this command do not "
        "have\n"},
+      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns", ""},
+       "rfstage: --columns: no value given\n"},
       {{"catalogue", "hfstage", "--columns", "nmae,F2"},
        "rfstage: --columns: no quantity \"nmae\" in the rows of this command; did you mean "
        "name?\n"},
