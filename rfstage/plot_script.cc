@@ -140,6 +140,13 @@ std::string CurveTitle(const PlotRequest& request, const PlotData& data, const Y
   return title;
 }
 
+// Whether quantity `q` has a value to draw on series `s`.
+bool HasValues(const PlotData& data, std::size_t q, std::size_t s) {
+  return std::any_of(data.points().begin(), data.points().end(), [&](const auto& point) {
+    return point.series == s && !std::isnan(point.values[q]);
+  });
+}
+
 // The curves of one axis ("axes x1y2" for the second), every series of every quantity.
 std::vector<std::string> Curves(const PlotRequest& request, const PlotData& data,
                                 const SiScale& x_scale, const YAxis& axis, const char* axes) {
@@ -147,6 +154,7 @@ std::vector<std::string> Curves(const PlotRequest& request, const PlotData& data
   const bool many_series = data.series().size() > 1;
   for (const std::size_t q : axis.group.members) {
     for (std::size_t s = 0; s < data.series().size(); ++s) {
+      if (!HasValues(data, q, s)) continue;  // gnuplot would warn of a curve without points
       const std::size_t colour = many_series ? s + 1 : q + 1;
       curves.push_back("$s" + std::to_string(s) + " using " + Scaled(1, x_scale) + ":" +
                        Scaled(q + 2, axis.group.scale) + " axes " + axes +
@@ -178,7 +186,10 @@ std::vector<std::string> Marks(const PlotData& data, const SiScale& x_scale, con
   return marks;
 }
 
+// The plot command of these elements; with none (no point had a value or a mark) an empty
+// frame, so that the script stays whole.
 std::string PlotCommand(const std::vector<std::string>& elements) {
+  if (elements.empty()) return "plot 1/0 notitle\n";
   std::string command = "plot ";
   for (std::size_t i = 0; i < elements.size(); ++i) {
     command += (i > 0 ? ", \\\n     " : "") + elements[i];
@@ -279,8 +290,9 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
   std::vector<std::string> elements = {
       "$contours using 1:2 with lines lw 1.2 lc rgb 'black' title " +
           GnuplotString("contours of " + z.name),
-      "$contours using 1:2:(sprintf('%.3g', $3)) every 40::12 with labels font ',9' "
-      "textcolor rgb 'black' notitle"};
+      // A value on each contour, a few points from its start and then now and again.
+      "$contours using 1:2:(int($0) % 40 == 12 ? sprintf('%.3g', $3) : '') with labels "
+      "font ',9' textcolor rgb 'black' notitle"};
   for (std::size_t k = 0; k < data.kinds().size(); ++k) {
     elements.push_back("$k" + std::to_string(k) + " using " + at + " with points pt " +
                        std::to_string(kMarkTypes[k % 8]) + " ps 1.2 lc rgb '" +
