@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string_view>
 
-
 extern char** environ;
 
 namespace rfstage {

@@ -19,16 +19,16 @@ namespace rfstage {
 
 /// What to draw and where.
 struct PlotRequest {
-  std::string title{};                ///< the plot's title; empty for none
-  PlotQuantity x{};                   ///< the swept input
-  bool x_logarithmic = false;         ///< whether it was swept on a logarithmic scale
-  std::vector<PlotQuantity> curves;   ///< the quantities drawn, one curve (or map) each
-  bool map = false;                   ///< a heat map of the one quantity over x and y
-  PlotQuantity y{};                   ///< for a map: the slower input
-  bool y_logarithmic = false;         ///< for a map: whether y was swept logarithmically
-  std::string output;                 ///< the file (".svg", ".png", ".pdf"); empty: text terminal
-  int text_columns = 80;              ///< the text terminal's width in characters
-  int text_rows = 24;                 ///< the text terminal's height in lines
+  std::string title{};               ///< the plot's title; empty for none
+  PlotQuantity x{};                  ///< the swept input
+  bool x_logarithmic = false;        ///< whether it was swept on a logarithmic scale
+  std::vector<PlotQuantity> curves;  ///< the quantities drawn, one curve (or map) each
+  bool map = false;                  ///< a heat map of the one quantity over x and y
+  PlotQuantity y{};                  ///< for a map: the slower input
+  bool y_logarithmic = false;        ///< for a map: whether y was swept logarithmically
+  std::string output;                ///< the file (".svg", ".png", ".pdf"); empty: text terminal
+  int text_columns = 80;             ///< the text terminal's width in characters
+  int text_rows = 24;                ///< the text terminal's height in lines
 };
 
 /// One point of a plot.
@@ -49,12 +49,12 @@ class PlotData {
   static constexpr std::size_t kMostKinds = 8;
   /// A point as stored: series and kinds by number, values NaN where there are none.
   struct Stored {
-    float x;                           ///< the swept input
-    float y;                           ///< the slower input
-    std::uint32_t series;              ///< its place in series()
-    bool gap;                          ///< no values drawn
-    std::vector<std::uint8_t> kinds;   ///< places in kinds()
-    std::vector<float> values;         ///< NaN where none or a gap
+    float x;                          ///< the swept input
+    float y;                          ///< the slower input
+    std::uint32_t series;             ///< its place in series()
+    bool gap;                         ///< no values drawn
+    std::vector<std::uint8_t> kinds;  ///< places in kinds()
+    std::vector<float> values;        ///< NaN where none or a gap
   };
   /// Data for `quantities` curves.
   explicit PlotData(std::size_t quantities) : ranges_(quantities) {}

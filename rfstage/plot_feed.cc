@@ -55,8 +55,7 @@ Status MapProblem(const PlotOptions& options, const PlotRoles& roles) {
 }
 
 // The varying number inputs, and the transistors when several.
-Status VaryingOf(const std::vector<AxisShape>& axes, std::vector<int>* numbers,
-                 PlotRoles* roles) {
+Status VaryingOf(const std::vector<AxisShape>& axes, std::vector<int>* numbers, PlotRoles* roles) {
   for (std::size_t i = 0; i < axes.size(); ++i) {
     if (axes[i].size <= 1) continue;
     if (axes[i].option == "--transistor") {
@@ -116,7 +115,8 @@ Status CheckPlot(const std::vector<Column>& columns, const std::vector<AxisShape
       return Status::Usage("--plot: no quantity \"" + name + "\" in the rows of this command" +
                            Suggestion(columns, name));
     }
-    if (!IsNumber(columns, column)) return Status::Usage("--plot: \"" + name + "\" is not a number");
+    if (!IsNumber(columns, column))
+      return Status::Usage("--plot: \"" + name + "\" is not a number");
   }
   if (!options.output.empty() && options.quantities.empty()) {
     return Status::Usage("--output: names the file of a plot; give --plot too");
@@ -242,7 +242,8 @@ std::string PlotFeed::SeriesOf(const Row& row) const {
 std::string PlotFeed::TitleOf(const Row& row) const {
   std::string title = "rfstage " + program_;
   std::string held;
-  if (!transistors_ && name_column_ >= 0) held = TextIn(row[static_cast<std::size_t>(name_column_)]);
+  if (!transistors_ && name_column_ >= 0)
+    held = TextIn(row[static_cast<std::size_t>(name_column_)]);
   for (const int column : fixed_) {
     const auto value = NumberIn(row[static_cast<std::size_t>(column)]);
     if (!value) continue;

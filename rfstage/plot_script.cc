@@ -121,6 +121,18 @@ SiScale XScaleOf(const PlotRequest& request, const ValueRange& range) {
   return ScaleFor(request.x.unit, range.Largest());
 }
 
+// The name of a kind of mark as the legend has room for it: at most 41 characters, a longer
+// one cut with "…" (the rows have it whole).
+std::string KindTitle(const std::string& kind) {
+  constexpr std::size_t kRoom = 41;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < kind.size(); ++at) {
+    if ((static_cast<unsigned char>(kind[at]) & 0xC0) == 0x80) continue;
+    if (++characters == kRoom) return GnuplotString(kind.substr(0, at) + "…");
+  }
+  return GnuplotString(kind);
+}
+
 constexpr int kPointTypes[] = {7, 5, 9, 11, 13, 15};
 constexpr const char* kMarkColours[] = {"dark-orange", "red",   "dark-violet", "dark-cyan",
                                         "brown",       "olive", "dark-pink",   "black"};
@@ -178,10 +190,10 @@ std::vector<std::string> Marks(const PlotData& data, const SiScale& x_scale, con
   const double step = (axis.high - axis.low) * 0.04;
   for (std::size_t k = 0; k < data.kinds().size(); ++k) {
     marks.push_back("$k" + std::to_string(k) + " using " + Scaled(1, x_scale) + ":(" +
-                    Number(axis.low + step * (static_cast<double>(k) + 0.6)) +
-                    ") with points pt " + std::to_string(kMarkTypes[k % 8]) + " ps 1.2 lc rgb '" +
-                    kMarkColours[k % 8] + "' " +
-                    (titled ? "title " + GnuplotString(data.kinds()[k]) : std::string("notitle")));
+                    Number(axis.low + step * (static_cast<double>(k) + 0.6)) + ") with points pt " +
+                    std::to_string(kMarkTypes[k % 8]) + " ps 1.2 lc rgb '" + kMarkColours[k % 8] +
+                    "' " +
+                    (titled ? "title " + KindTitle(data.kinds()[k]) : std::string("notitle")));
   }
   return marks;
 }
@@ -223,8 +235,8 @@ std::string Panels(const PlotRequest& request, const PlotData& data, const SiSca
                    const std::vector<YAxis>& axes) {
   std::string script = "set multiplot layout " + std::to_string(axes.size()) + ",1";
   if (!request.title.empty()) script += " title " + GnuplotString(request.title);
-  script += "\nunset title\nset key at screen 0.6, graph 1 left top vertical Left reverse\n";
-  script += "set lmargin at screen 0.09\nset rmargin at screen 0.58\n";
+  script += "\nunset title\nset key at screen 0.58, graph 1 left top vertical Left reverse\n";
+  script += "set lmargin at screen 0.09\nset rmargin at screen 0.56\n";
   script += "set format x ''\nset xlabel ''\n";
   for (std::size_t i = 0; i < axes.size(); ++i) {
     if (i + 1 == axes.size()) script += "set format x '% h'\n" + XLabel(request, x_scale);
@@ -280,8 +292,9 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
   script += "set contour base\nunset surface\nset cntrparam levels auto 8\n";
   script += "set table $contours\nsplot $map" + xyz + " with lines notitle\nunset table\n";
   script += "unset contour\nset surface\nset view map\nset pm3d at b\n";
-  script += "set palette defined (0 '#440154', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', "
-            "4 '#fde725')\n";
+  script +=
+      "set palette defined (0 '#440154', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', "
+      "4 '#fde725')\n";
   script += "set lmargin at screen 0.1\nset rmargin at screen 0.82\n";
   script += "set bmargin at screen 0.24\nset tmargin at screen 0.9\n";
   script += "set multiplot\nsplot $map" + xyz + " with pm3d notitle\n";
@@ -296,7 +309,7 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
   for (std::size_t k = 0; k < data.kinds().size(); ++k) {
     elements.push_back("$k" + std::to_string(k) + " using " + at + " with points pt " +
                        std::to_string(kMarkTypes[k % 8]) + " ps 1.2 lc rgb '" +
-                       kMarkColours[k % 8] + "' title " + GnuplotString(data.kinds()[k]));
+                       kMarkColours[k % 8] + "' title " + KindTitle(data.kinds()[k]));
   }
   return script + PlotCommand(elements) + "unset multiplot\n";
 }
@@ -322,7 +335,7 @@ std::string ScriptHead(const PlotRequest& request, const std::string& terminal,
   const int panels = static_cast<int>(shape.panels);
   const int lines = static_cast<int>(shape.entries > 9 ? (shape.entries - 9 + 2) / 3 : 0);
   const int pixels = (panels <= 1 ? 560 : 120 + 220 * panels) + (panels <= 1 ? 18 * lines : 0);
-  const int width = panels <= 1 ? 900 : 1100;
+  const int width = panels <= 1 ? 900 : 1200;
   if (terminal == "dumb") {
     script += "set terminal dumb size " + std::to_string(request.text_columns) + "," +
               std::to_string(request.text_rows) + "\n";

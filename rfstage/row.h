@@ -21,10 +21,10 @@ enum class ColumnKind {
 
 /// One column: its header (symbol and unit, "P0_W") and the other names it answers to.
 struct Column {
-  std::string name;                  ///< the header
-  ColumnKind kind;                   ///< what it holds
-  std::vector<std::string> aliases;  ///< other names for --sort and --plot ("gain")
-  std::string meaning{};             ///< what it is, in English ("consumed power"); may be empty
+  std::string name;                   ///< the header
+  ColumnKind kind;                    ///< what it holds
+  std::vector<std::string> aliases;   ///< other names for --sort and --plot ("gain")
+  std::string meaning{};              ///< what it is, in English ("consumed power"); may be empty
   kit::Unit unit = kit::Unit::kNone;  ///< its unit, for the labels of a plot
 };
 

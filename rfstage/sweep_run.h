@@ -200,8 +200,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
   const Grid grid(SizesOf(axes));
   PlotFeed feed;
   if (!options.plot.empty()) {
-    if (Status started = feed.Start(sweep.columns(), axes, PlotOptionsOf(options));
-        !started.ok()) {
+    if (Status started = feed.Start(sweep.columns(), axes, PlotOptionsOf(options)); !started.ok()) {
       return started;
     }
   }

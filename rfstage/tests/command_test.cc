@@ -325,9 +325,10 @@ TEST(Command, AnSvgPlotIsXmlWithOneCurvePerQuantity) {
     EXPECT_EQ(std::count(curves.titles.begin(), curves.titles.end(), quantity), 1) << quantity;
   }
   // Record 1 fails check 5 below some 80 degrees: those points are marked, named by the check.
-  EXPECT_EQ(std::count_if(curves.titles.begin(), curves.titles.end(),
-                          [](const std::string& title) { return title.rfind("check 5: ", 0) == 0; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(curves.titles.begin(), curves.titles.end(),
+                    [](const std::string& title) { return title.rfind("check 5: ", 0) == 0; }),
+      1);
 }
 #endif
 

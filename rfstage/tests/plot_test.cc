@@ -74,7 +74,8 @@ struct Svg {
   bool HasText(const std::string& text) const {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
       const std::size_t from = t.find_first_not_of(' ');
-      return from != std::string::npos && t.substr(from, t.find_last_not_of(' ') - from + 1) == text;
+      return from != std::string::npos &&
+             t.substr(from, t.find_last_not_of(' ') - from + 1) == text;
     });
   }
   /// The titles of the curves.
@@ -122,7 +123,8 @@ void Start(void* data, const XML_Char* name, const XML_Char** attributes) {
       p->svg.curves.back().points.push_back(spot);
     }
   }
-  if (element == "path" && in_curve) p->svg.curves.back().paths.push_back(Attribute(attributes, "d"));
+  if (element == "path" && in_curve)
+    p->svg.curves.back().paths.push_back(Attribute(attributes, "d"));
   if (element == "polygon" && Attribute(attributes, "fill").rfind("rgb", 0) == 0) ++p->svg.filled;
 }
 
@@ -169,7 +171,7 @@ Svg Drawn(std::vector<std::string> args) {
 
 // hfstage's record 1 over the cut-off angle: at 60 to 75 degrees it fails check 5 (four of
 // the thirteen points), from 80 degrees on it has its values.
-const std::vector<std::string> kAngles = {"hfstage", "--transistor", "1", "--freq", "3e7",
+const std::vector<std::string> kAngles = {"hfstage", "--transistor", "1",       "--freq",   "3e7",
                                           "--power", "50",           "--angle", "60:120:13"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
@@ -182,8 +184,8 @@ TEST(Plot, TheTitleNamesTheProgramTheTransistorAndTheInputsHeldFixed) {
   const Svg svg = Drawn(With(kAngles, {"--plot", "eta"}));
   EXPECT_TRUE(svg.HasText("rfstage hfstage: 1 -КТ927А, F = 30 MHz, P1 = 50 W"));
   // Several transistors: none in the title, a curve each.
-  const Svg several = Drawn({"mwstage", "--transistor", "11,12", "--freq", "1e8:1e9:5", "--power",
-                             "10", "--plot", "KP"});
+  const Svg several = Drawn(
+      {"mwstage", "--transistor", "11,12", "--freq", "1e8:1e9:5", "--power", "10", "--plot", "KP"});
   EXPECT_TRUE(several.HasText("rfstage mwstage: P1 = 10 W"));
 }
 
@@ -199,8 +201,8 @@ TEST(Plot, TheAxesAreLabelledWithTheQuantitysMeaningAndItsUnitWithAPrefix) {
         "--capacitance", "1e-9:3e-9:3", "--plot", "KP"},
        {"emitter capacitance C, nF", "power gain KP"}},
       {With(kAngles, {"--plot", "P0"}), {"cut-off angle of the collector current T, °"}},
-      {{"mwstage", "--transistor", "11", "--power", "0.5,0.75", "--freq", "1e9:1.2e9:3",
-        "--plot", "P0"},
+      {{"mwstage", "--transistor", "11", "--power", "0.5,0.75", "--freq", "1e9:1.2e9:3", "--plot",
+        "P0"},
        {"working frequency F, GHz", "P1 = 500 mW", "P1 = 750 mW"}},
   };
   for (const auto& c : cases) {
@@ -303,8 +305,8 @@ TEST(Plot, TwoVaryingInputsMakeAFamilyOfCurvesOnePerValueOfTheSlowerOne) {
   }
   EXPECT_TRUE(svg.HasText("cut-off angle of the collector current T, °"));
   // The input given last varies fastest: it is x, the other one names the curves.
-  const Svg swapped = Drawn({"hfstage", "--transistor", "1", "--freq", "3e7", "--angle",
-                             "90,120", "--power", "20:80:7", "--plot", "eta"});
+  const Svg swapped = Drawn({"hfstage", "--transistor", "1", "--freq", "3e7", "--angle", "90,120",
+                             "--power", "20:80:7", "--plot", "eta"});
   EXPECT_NE(swapped.Find("T = 90 °"), nullptr);
   EXPECT_NE(swapped.Find("T = 120 °"), nullptr);
   EXPECT_TRUE(swapped.HasText("output power P1, W"));
@@ -373,8 +375,8 @@ std::pair<std::size_t, std::size_t> Extent(const std::string& text) {
 
 TEST(Plot, TheTextPlotIsTheSizeOfTheTerminal) {
   REQUIRE_GNUPLOT();
-  const std::vector<std::string> sweep = {"mwstage", "--transistor", "11",   "--freq",
-                                          "1e8:1e9:5", "--power",    "10", "--plot", "KP"};
+  const std::vector<std::string> sweep = {
+      "mwstage", "--transistor", "11", "--freq", "1e8:1e9:5", "--power", "10", "--plot", "KP"};
   const struct {
     std::vector<std::string> environment;
     std::size_t columns;
@@ -420,13 +422,13 @@ TEST(PlotLayout, ScalesTakeThePrefixThatLeavesOneToAThousand) {
     double factor;
     std::string text;
   } cases[] = {
-      {kit::Unit::kHertz, 4e8, 1e6, "MHz"},    {kit::Unit::kHertz, 1e9, 1e9, "GHz"},
-      {kit::Unit::kHertz, 999e6, 1e6, "MHz"},  {kit::Unit::kFarad, 2.85e-9, 1e-9, "nF"},
+      {kit::Unit::kHertz, 4e8, 1e6, "MHz"},     {kit::Unit::kHertz, 1e9, 1e9, "GHz"},
+      {kit::Unit::kHertz, 999e6, 1e6, "MHz"},   {kit::Unit::kFarad, 2.85e-9, 1e-9, "nF"},
       {kit::Unit::kFarad, 12e-12, 1e-12, "pF"}, {kit::Unit::kWatt, 0.02, 1e-3, "mW"},
-      {kit::Unit::kWatt, 50, 1, "W"},          {kit::Unit::kOhm, 4700, 1e3, "kΩ"},
-      {kit::Unit::kHenry, 3.1e-9, 1e-9, "nH"}, {kit::Unit::kAmpere, 2e-6, 1e-6, "µA"},
-      {kit::Unit::kDegree, 120, 1, "°"},       {kit::Unit::kNone, 4e5, 1, ""},
-      {kit::Unit::kHertz, 0, 1, "Hz"},         {kit::Unit::kHertz, 1e20, 1e12, "THz"},
+      {kit::Unit::kWatt, 50, 1, "W"},           {kit::Unit::kOhm, 4700, 1e3, "kΩ"},
+      {kit::Unit::kHenry, 3.1e-9, 1e-9, "nH"},  {kit::Unit::kAmpere, 2e-6, 1e-6, "µA"},
+      {kit::Unit::kDegree, 120, 1, "°"},        {kit::Unit::kNone, 4e5, 1, ""},
+      {kit::Unit::kHertz, 0, 1, "Hz"},          {kit::Unit::kHertz, 1e20, 1e12, "THz"},
   };
   for (const auto& c : cases) {
     const SiScale scale = ScaleFor(c.unit, c.largest);
@@ -436,15 +438,22 @@ TEST(PlotLayout, ScalesTakeThePrefixThatLeavesOneToAThousand) {
 }
 
 TEST(PlotLayout, QuantitiesShareAnAxisByUnitAndSize) {
-  const std::vector<PlotQuantity> quantities = {
-      {"KP", "power gain", kit::Unit::kNone},       {"eta", "efficiency", kit::Unit::kNone},
-      {"P0_W", "consumed power", kit::Unit::kWatt}, {"res_U0", "reserve", kit::Unit::kNone},
-      {"PD_W", "dissipated power", kit::Unit::kWatt}, {"res_I6", "reserve", kit::Unit::kNone},
-      {"K1", "a ratio", kit::Unit::kNone}};
+  const std::vector<PlotQuantity> quantities = {{"KP", "power gain", kit::Unit::kNone},
+                                                {"eta", "efficiency", kit::Unit::kNone},
+                                                {"P0_W", "consumed power", kit::Unit::kWatt},
+                                                {"res_U0", "reserve", kit::Unit::kNone},
+                                                {"PD_W", "dissipated power", kit::Unit::kWatt},
+                                                {"res_I6", "reserve", kit::Unit::kNone},
+                                                {"K1", "a ratio", kit::Unit::kNone}};
   std::vector<ValueRange> ranges(quantities.size());
-  for (const auto& [i, low, high] : std::vector<std::tuple<std::size_t, double, double>>{
-           {0, 12, 26}, {1, 0.59, 0.72}, {2, 69, 85}, {3, 1.1, 1.3},
-           {4, 19, 35}, {5, 3, 12}, {6, 5, 9}}) {
+  for (const auto& [i, low, high] :
+       std::vector<std::tuple<std::size_t, double, double>>{{0, 12, 26},
+                                                            {1, 0.59, 0.72},
+                                                            {2, 69, 85},
+                                                            {3, 1.1, 1.3},
+                                                            {4, 19, 35},
+                                                            {5, 3, 12},
+                                                            {6, 5, 9}}) {
     ranges[i].Take(low);
     ranges[i].Take(high);
   }
@@ -456,17 +465,14 @@ TEST(PlotLayout, QuantitiesShareAnAxisByUnitAndSize) {
   EXPECT_EQ(groups[3].members, (std::vector<std::size_t>{3, 5}));  // the reserves, any size
   EXPECT_TRUE(groups[3].reserve);
   EXPECT_EQ(AxisLabel({&quantities[2], &quantities[4]}, groups[2].scale), "P0, PD, W");
-  EXPECT_EQ(AxisLabel({&quantities[2]}, ScaleFor(kit::Unit::kWatt, 0.5)),
-            "consumed power P0, mW");
+  EXPECT_EQ(AxisLabel({&quantities[2]}, ScaleFor(kit::Unit::kWatt, 0.5)), "consumed power P0, mW");
 }
 
 TEST(PlotLayout, ARowIsMarkedByItsWarningsChecksStopsAndFaults) {
-  const std::vector<Column> columns = {{"F_Hz", ColumnKind::kNumber, {}},
-                                       {"warnings", ColumnKind::kText, {}},
-                                       {"check_number", ColumnKind::kWhole, {}},
-                                       {"check", ColumnKind::kText, {}},
-                                       {"stop", ColumnKind::kText, {}},
-                                       {"error", ColumnKind::kWhole, {}}};
+  const std::vector<Column> columns = {
+      {"F_Hz", ColumnKind::kNumber, {}},        {"warnings", ColumnKind::kText, {}},
+      {"check_number", ColumnKind::kWhole, {}}, {"check", ColumnKind::kText, {}},
+      {"stop", ColumnKind::kText, {}},          {"error", ColumnKind::kWhole, {}}};
   const auto row = [](Cell warnings, Cell number, Cell check, Cell stop, Cell error) {
     return Row{4e8f, warnings, number, check, stop, error};
   };
