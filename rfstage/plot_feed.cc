@@ -1,5 +1,6 @@
 #include "rfstage/plot_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -203,7 +204,11 @@ Status PlotFeed::Start(const std::vector<Column>& columns, const std::vector<Axi
     request.y_logarithmic = y.logarithmic;
   }
   request.map = options.map;
-  transistors_ = roles.transistor >= 0;
+  // One transistor chosen: its name is in the title. Else the rows' names (the transistors
+  // chosen, or the records a catalogue search lists) name the curves.
+  one_transistor_ = std::any_of(axes.begin(), axes.end(), [](const AxisShape& axis) {
+    return axis.option == "--transistor" && axis.size == 1;
+  });
   name_column_ = FindColumn(columns, "name");
   for (const AxisShape& axis : axes) {
     if (axis.size == 1 && IsNumber(columns, axis.column)) fixed_.push_back(axis.column);
@@ -226,7 +231,7 @@ Status PlotFeed::Start(const std::vector<Column>& columns, const std::vector<Axi
 
 std::string PlotFeed::SeriesOf(const Row& row) const {
   std::string series;
-  if (transistors_ && name_column_ >= 0) {
+  if (!one_transistor_ && name_column_ >= 0) {
     series = TextIn(row[static_cast<std::size_t>(name_column_)]);
   }
   if (slower_column_ >= 0 && !map_) {
@@ -242,7 +247,7 @@ std::string PlotFeed::SeriesOf(const Row& row) const {
 std::string PlotFeed::TitleOf(const Row& row) const {
   std::string title = "rfstage " + program_;
   std::string held;
-  if (!transistors_ && name_column_ >= 0)
+  if (one_transistor_ && name_column_ >= 0)
     held = TextIn(row[static_cast<std::size_t>(name_column_)]);
   for (const int column : fixed_) {
     const auto value = NumberIn(row[static_cast<std::size_t>(column)]);

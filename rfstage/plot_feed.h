@@ -71,9 +71,9 @@ class PlotFeed {
   const std::vector<Column>* columns_ = nullptr;
   std::string program_;
   int x_column_ = -1;
-  int slower_column_ = -1;    // the family's or the map's y column
-  int name_column_ = -1;      // the transistor's name
-  bool transistors_ = false;  // several transistors: a curve each
+  int slower_column_ = -1;       // the family's or the map's y column
+  int name_column_ = -1;         // the transistor's name
+  bool one_transistor_ = false;  // one transistor chosen: named in the title
   bool map_ = false;
   std::vector<int> curves_;  // the columns of the quantities
   std::vector<int> fixed_;   // the columns of the inputs held fixed, for the title
