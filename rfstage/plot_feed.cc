@@ -192,17 +192,7 @@ Status PlotFeed::Start(const std::vector<Column>& columns, const std::vector<Axi
   columns_ = &columns;
   program_ = options.program;
   map_ = options.map;
-  const AxisShape& x = axes[static_cast<std::size_t>(roles.x)];
-  x_column_ = x.column;
-  PlotRequest request;
-  request.x = QuantityOf(columns[static_cast<std::size_t>(x.column)]);
-  request.x_logarithmic = x.logarithmic;
-  if (roles.slower >= 0) {
-    const AxisShape& y = axes[static_cast<std::size_t>(roles.slower)];
-    slower_column_ = y.column;
-    request.y = QuantityOf(columns[static_cast<std::size_t>(y.column)]);
-    request.y_logarithmic = y.logarithmic;
-  }
+  PlotRequest request = AxesOf(axes, roles);
   request.map = options.map;
   // One transistor chosen: its name is in the title. Else the rows' names (the transistors
   // chosen, or the records a catalogue search lists) name the curves.
@@ -227,6 +217,22 @@ Status PlotFeed::Start(const std::vector<Column>& columns, const std::vector<Axi
   plot_ = Plot::Start(request, &error);
   if (!plot_) return Status::FileError(error);
   return Status::Ok();
+}
+
+PlotRequest PlotFeed::AxesOf(const std::vector<AxisShape>& axes, const PlotRoles& roles) {
+  const std::vector<Column>& columns = *columns_;
+  const AxisShape& x = axes[static_cast<std::size_t>(roles.x)];
+  x_column_ = x.column;
+  PlotRequest request;
+  request.x = QuantityOf(columns[static_cast<std::size_t>(x.column)]);
+  request.x_logarithmic = x.logarithmic;
+  if (roles.slower >= 0) {
+    const AxisShape& y = axes[static_cast<std::size_t>(roles.slower)];
+    slower_column_ = y.column;
+    request.y = QuantityOf(columns[static_cast<std::size_t>(y.column)]);
+    request.y_logarithmic = y.logarithmic;
+  }
+  return request;
 }
 
 std::string PlotFeed::SeriesOf(const Row& row) const {

@@ -65,6 +65,7 @@ class PlotFeed {
   void Add(const Row& row);
 
  private:
+  PlotRequest AxesOf(const std::vector<AxisShape>& axes, const PlotRoles& roles);
   std::string SeriesOf(const Row& row) const;
   std::string TitleOf(const Row& row) const;
   std::unique_ptr<Plot> plot_;

@@ -276,6 +276,16 @@ std::string MapBlock(const PlotData& data) {
   return script + "EOD\n";
 }
 
+// The look of a map: colours from dark blue to yellow, and a frame fixed on the page so that
+// the layer of contours falls on the layer of colours.
+std::string MapLook() {
+  return "unset contour\nset surface\nset view map\nset pm3d at b\n"
+         "set palette defined (0 '#440154', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', "
+         "4 '#fde725')\n"
+         "set lmargin at screen 0.1\nset rmargin at screen 0.82\n"
+         "set bmargin at screen 0.24\nset tmargin at screen 0.9\n";
+}
+
 // The map of the one quantity over x and y: the colours, and over them (a second layer of
 // the same frame) the contours, their values and the failed points marked where they are.
 std::string Map(const PlotRequest& request, const PlotData& data, const SiScale& x_scale) {
@@ -291,13 +301,7 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
   script += MapRanges(data, x_scale, y_scale);
   script += "set contour base\nunset surface\nset cntrparam levels auto 8\n";
   script += "set table $contours\nsplot $map" + xyz + " with lines notitle\nunset table\n";
-  script += "unset contour\nset surface\nset view map\nset pm3d at b\n";
-  script +=
-      "set palette defined (0 '#440154', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', "
-      "4 '#fde725')\n";
-  script += "set lmargin at screen 0.1\nset rmargin at screen 0.82\n";
-  script += "set bmargin at screen 0.24\nset tmargin at screen 0.9\n";
-  script += "set multiplot\nsplot $map" + xyz + " with pm3d notitle\n";
+  script += MapLook() + "set multiplot\nsplot $map" + xyz + " with pm3d notitle\n";
   script += "unset title\nunset xlabel\nunset ylabel\nunset grid\nset xtics format ''\n";
   script += "set ytics format ''\nset key at screen 0.1, screen 0.12 left top\n";
   std::vector<std::string> elements = {
