@@ -102,6 +102,7 @@ GnuplotProgram FindGnuplot();
 struct PlotShape {
   std::size_t panels = 1;   ///< panels one above the other
   std::size_t entries = 0;  ///< entries of the legend
+  std::size_t longest = 0;  ///< characters of its longest entry
 };
 
 /// The script that comes before the data: the terminal, sized for the shape (a text terminal

@@ -19,6 +19,13 @@ std::string Number(double value) {
   return text;
 }
 
+// The characters of a UTF-8 text.
+std::size_t Length(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 // The expression of data column `column` divided by the scale.
 std::string Scaled(std::size_t column, const SiScale& scale) {
   if (scale.factor == 1.0) return "($" + std::to_string(column) + ")";
@@ -323,11 +330,18 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
 PlotShape ShapeOf(const PlotRequest& request, const PlotData& data) {
   PlotShape shape;
   shape.entries = data.kinds().size();
+  for (const std::string& kind : data.kinds())
+    shape.longest = std::max(shape.longest, Length(kind));
   if (request.map) return shape;
   const std::vector<PlotGroup> groups = GroupQuantities(request.curves, data.ranges());
   shape.panels = groups.size() <= 2 ? 1 : groups.size();
   shape.entries += request.curves.size() * data.series().size();
   for (const PlotGroup& group : groups) shape.entries += group.reserve ? 1 : 0;
+  std::size_t series = 0;
+  for (const std::string& name : data.series()) series = std::max(series, Length(name));
+  for (const PlotQuantity& curve : request.curves) {
+    shape.longest = std::max(shape.longest, Length(curve.name + curve.meaning) + series + 3);
+  }
   return shape;
 }
 
@@ -335,10 +349,13 @@ std::string ScriptHead(const PlotRequest& request, const std::string& terminal,
                        const PlotShape& shape) {
   std::string script;
   // Sizes: characters for the text terminal, pixels for SVG and PNG, inches for PDF; a
-  // legend of many entries (three to a line below the plot) makes the picture taller.
+  // legend below the plot of more than three lines (up to three entries to a line, as many
+  // as their length leaves room for) makes the picture taller.
   const int panels = static_cast<int>(shape.panels);
-  const int lines = static_cast<int>(shape.entries > 9 ? (shape.entries - 9 + 2) / 3 : 0);
-  const int pixels = (panels <= 1 ? 560 : 120 + 220 * panels) + (panels <= 1 ? 18 * lines : 0);
+  const std::size_t per_line = shape.longest > 28 ? 1 : shape.longest > 18 ? 2 : 3;
+  const int lines = static_cast<int>((shape.entries + per_line - 1) / per_line);
+  const int taller = panels <= 1 ? 18 * std::max(0, lines - 3) : 0;
+  const int pixels = (panels <= 1 ? 560 : 120 + 220 * panels) + taller;
   const int width = panels <= 1 ? 900 : 1200;
   if (terminal == "dumb") {
     script += "set terminal dumb size " + std::to_string(request.text_columns) + "," +
@@ -352,7 +369,7 @@ std::string ScriptHead(const PlotRequest& request, const std::string& terminal,
   }
   script += "set encoding utf8\n";
   script += "set datafile missing '?'\n";
-  script += "set key noenhanced outside below Left reverse\n";
+  script += "set key noenhanced outside below Left reverse height 1\n";
   // A text terminal draws the grid's lines as dots among the curves: it has none.
   if (terminal != "dumb") script += "set grid xtics ytics mxtics mytics lw 0.5, lw 0.2\n";
   if (!request.title.empty()) script += "set title " + GnuplotString(request.title) + "\n";
