@@ -283,14 +283,19 @@ std::string MapBlock(const PlotData& data) {
   return script + "EOD\n";
 }
 
-// The look of a map: colours from dark blue to yellow, and a frame fixed on the page so that
-// the layer of contours falls on the layer of colours.
-std::string MapLook() {
+// The colour layer of a map, from dark blue to yellow, in a frame fixed on the page so that
+// the layer of contours that follows falls on it (the frame's texts drawn once).
+std::string MapColours(const std::string& xyz) {
   return "unset contour\nset surface\nset view map\nset pm3d at b\n"
          "set palette defined (0 '#440154', 1 '#3b528b', 2 '#21918c', 3 '#5ec962', "
          "4 '#fde725')\n"
          "set lmargin at screen 0.1\nset rmargin at screen 0.82\n"
-         "set bmargin at screen 0.24\nset tmargin at screen 0.9\n";
+         "set bmargin at screen 0.24\nset tmargin at screen 0.9\n"
+         "set multiplot\nsplot $map" +
+         xyz +
+         " with pm3d notitle\n"
+         "unset title\nunset xlabel\nunset ylabel\nunset grid\nset xtics format ''\n"
+         "set ytics format ''\nset key at screen 0.1, screen 0.12 left top\n";
 }
 
 // The map of the one quantity over x and y: the colours, and over them (a second layer of
@@ -308,9 +313,9 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
   script += MapRanges(data, x_scale, y_scale);
   script += "set contour base\nunset surface\nset cntrparam levels auto 8\n";
   script += "set table $contours\nsplot $map" + xyz + " with lines notitle\nunset table\n";
-  script += MapLook() + "set multiplot\nsplot $map" + xyz + " with pm3d notitle\n";
-  script += "unset title\nunset xlabel\nunset ylabel\nunset grid\nset xtics format ''\n";
-  script += "set ytics format ''\nset key at screen 0.1, screen 0.12 left top\n";
+  // The text terminal has no colours: there the map is its contours alone.
+  const bool text = request.output.empty();
+  if (!text) script += MapColours(xyz);
   std::vector<std::string> elements = {
       "$contours using 1:2 with lines lw 1.2 lc rgb 'black' title " +
           GnuplotString("contours of " + z.name),
@@ -322,7 +327,7 @@ std::string Map(const PlotRequest& request, const PlotData& data, const SiScale&
                        std::to_string(kMarkTypes[k % 8]) + " ps 1.2 lc rgb '" +
                        kMarkColours[k % 8] + "' title " + KindTitle(data.kinds()[k]));
   }
-  return script + PlotCommand(elements) + "unset multiplot\n";
+  return script + PlotCommand(elements) + (text ? "" : "unset multiplot\n");
 }
 
 }  // namespace
