@@ -55,11 +55,10 @@ const DerivedQuantity* DerivedNamed(const std::vector<Column>& columns, const st
 }
 
 Column ColumnOf(const DerivedQuantity& derived) {
-  return {std::string(derived.header),
-          ColumnKind::kNumber,
-          {std::string(derived.alias)},
-          std::string(derived.unit),
-          std::string(derived.meaning)};
+  Column column{std::string(derived.header), ColumnKind::kNumber, {std::string(derived.alias)}};
+  column.meaning = derived.meaning;
+  column.unit_text = derived.unit;
+  return column;
 }
 
 // "; did you mean X?" over the columns and the derived quantities the rows can have.

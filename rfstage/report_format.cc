@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rfstage/number_text.h"
+#include "rfstage/unit_text.h"
 #include "rfstage/visible_text.h"
 #include "rfstage/writers.h"
 
@@ -101,12 +102,18 @@ std::string PlacePoint(const std::string& digits, int before) {
   return digits.substr(0, at) + "." + digits.substr(at);
 }
 
+// The unit of a column as a value is typed with it ("Hz", "dB").
+std::string_view UnitOf(const Column& column) {
+  return column.unit_text.empty() ? UnitSymbol(column.unit) : std::string_view(column.unit_text);
+}
+
 // The text of a cell as the report shows it.
 std::string ValueText(const Cell& cell, const Column& column) {
-  if (const float* x = std::get_if<float>(&cell)) return EngineeringText(*x, column.unit);
+  const std::string_view unit = UnitOf(column);
+  if (const float* x = std::get_if<float>(&cell)) return EngineeringText(*x, unit);
   if (const std::string* text = std::get_if<std::string>(&cell)) return VisibleText(*text);
   std::string text = CellText(cell);
-  if (!column.unit.empty()) text += " " + std::string(UnitShown(column.unit));
+  if (!unit.empty()) text += " " + std::string(UnitShown(unit));
   return text;
 }
 

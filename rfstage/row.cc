@@ -25,9 +25,9 @@ int FindColumn(const std::vector<Column>& columns, const std::string& name) {
     // The symbol is the header without its unit ("U0_used" of U0_used_V); where the unit is
     // not known, the header up to its first '_'.
     const std::string& header = columns[i].name;
-    const std::string suffix = "_" + columns[i].unit;
+    const std::string_view suffix = kit::UnitSuffix(columns[i].unit);
     std::size_t unit = header.find('_');
-    if (!columns[i].unit.empty() && header.ends_with(suffix)) unit = header.size() - suffix.size();
+    if (!suffix.empty() && header.ends_with(suffix)) unit = header.size() - suffix.size();
     if (unit != std::string::npos && SameName(header.substr(0, unit), name)) {
       return static_cast<int>(i);
     }

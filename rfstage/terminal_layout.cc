@@ -1,18 +1,14 @@
 #include "rfstage/terminal_layout.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "rfstage/column_choice.h"
 #include "rfstage/error_line.h"
-#include "rfstage/number_text.h"
+#include "rfstage/terminal_size.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -39,15 +35,6 @@ bool Fit(const std::vector<Column>& columns, int i, std::size_t width, std::size
 }
 
 }  // namespace
-
-std::size_t TerminalWidth(int fd) {
-  struct winsize size {};
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  if (const char* columns = std::getenv("COLUMNS")) {
-    if (const auto width = ParseWhole(columns, 1, 100000)) return static_cast<std::size_t>(*width);
-  }
-  return 80;
-}
 
 std::vector<int> KeyColumns(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
                             std::size_t width) {
@@ -81,7 +68,7 @@ Status LayOut(const std::vector<Column>& columns, const std::vector<AxisShape>& 
     return Status::Ok();
   }
   if (options->format != Format::kTable || options->choice) return Status::Ok();
-  const std::size_t width = TerminalWidth(STDOUT_FILENO);
+  const auto width = static_cast<std::size_t>(StdoutTerminalSize().columns);
   const std::vector<int> keys = KeyColumns(columns, axes, width);
   if (keys.size() == columns.size()) return Status::Ok();
   options->choice = std::make_shared<ColumnChoice>(ChoiceOf(columns, keys));

@@ -37,9 +37,6 @@ bool OneRow(const Sweep<P>& sweep) {
   return rows.rows.size() == 1;
 }
 
-/// The width of the terminal of `fd`: its window size, else $COLUMNS, else 80.
-std::size_t TerminalWidth(int fd);
-
 /// The key columns of `columns` that fit a table `width` characters wide, in the rows'
 /// order: the transistor's name, the inputs that vary, then the results that matter most.
 std::vector<int> KeyColumns(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
