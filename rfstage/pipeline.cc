@@ -62,7 +62,7 @@ struct PipelineBase::State {
       : owner(o),
         formatter(MakeFormatter(format, columns)),
         out(file),
-        batches(2 * static_cast<std::size_t>(threads) + 2) {
+        batches(static_cast<std::size_t>(threads) + 2) {
     try {
       for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
       output = std::thread([this] { Output(); });
