@@ -49,12 +49,14 @@
 #   BENCH_CALCS (default 10000)          calculations of the long sessions (runs for mwmult)
 #   BENCH_NO_BUILD=1                     use the build as it is
 #   BENCH_NO_MICRO=1                     skip the Google Benchmarks
-# It needs jq for the Google Benchmarks' figures. The defaults keep the medians within about
+# It needs strace (the program's calls, which the floor repeats) and jq (the Google Benchmarks'
+# figures). The defaults keep the medians within about
 # 1 % from one run to the next on a loaded 15-core machine (401 typical: +-0.003 on 1.04;
 # 31 long: +-0.01 on 0.68) and a full run within about 3 minutes, one of which is mwmult's
 # runs.
 set -euo pipefail
 export LC_ALL=C
+command -v strace > /dev/null || { echo "bench/run.sh needs strace (apt install strace)" >&2; exit 1; }
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/bench
@@ -185,13 +187,15 @@ runs_of() {
   else echo 1; fi
 }
 
-declare -A numbers_of
+declare -A numbers_of distinct_of
 for program in "${programs[@]}"; do
   for session in typical long; do
     name=$program-$session
+    # The screen with the program's calls on stdin and stdout (strace), stdout into a file.
     status=0
     (cd "$(folder_of "$program")" &&
-       "$(program_path "$program")" < "$work/$name.txt" > "$work/$name.screen") || status=$?
+       "$root/bench/calls.sh" "$work/$name.txt" "$work/$name.screen" \
+         "$(program_path "$program")") > "$work/$name.calls" || status=$?
     if [[ $status != 0 ]]; then echo "$name: the program ended with status $status" >&2; exit 1; fi
     if [[ $program != mwmult ]]; then
       expected=1
@@ -203,8 +207,10 @@ for program in "${programs[@]}"; do
       fi
     fi
     size=$("$floor" --prepare "${prompt_of[$program]}" "$work/$name.screen" "$work/$name.txt" \
-             "$work/$name.script")
-    numbers_of[$name]=${size#* }
+             "$work/$name.calls" "$work/$name.script")
+    read -r _ distinct_count numbers_count <<< "$size"
+    numbers_of[$name]=$numbers_count
+    distinct_of[$name]=$distinct_count
     for mode in floor anchor; do
       options=$(floor_options "$program")
       [[ $mode == anchor ]] && options="$options --anchor $(anchor_digits "$program")"
@@ -212,6 +218,12 @@ for program in "${programs[@]}"; do
       "$floor" $options "$work/$name.script" < "$work/$name.txt" |
         cmp -s - "$work/$name.screen" ||
         { echo "$name: the $mode does not write the recorded screen" >&2; exit 1; }
+      # shellcheck disable=SC2086
+      "$root/bench/calls.sh" "$work/$name.txt" "$work/$name.out" "$floor" $options \
+          "$work/$name.script" | cmp -s - "$work/$name.calls" ||
+        { echo "$name: the $mode's reads and writes are not the program's" >&2; exit 1; }
+      cmp -s "$work/$name.out" "$work/$name.screen" ||
+        { echo "$name: the $mode does not write the recorded screen to a file" >&2; exit 1; }
     done
   done
 done
@@ -225,6 +237,11 @@ echo "repetitions: $reps_typical of a typical session, $reps_long of a $calcs-ca
 echo "numbers the anchor formats: mwstage ${numbers_of[mwstage-typical]} and" \
      "${numbers_of[mwstage-long]}, hfstage ${numbers_of[hfstage-typical]} and" \
      "${numbers_of[hfstage-long]}, mwmult ${numbers_of[mwmult-typical]} per run"
+echo "distinct pieces of the floor's table: mwstage ${distinct_of[mwstage-typical]} and" \
+     "${distinct_of[mwstage-long]}, hfstage ${distinct_of[hfstage-typical]} and" \
+     "${distinct_of[hfstage-long]}, mwmult ${distinct_of[mwmult-typical]}"
+echo "the floor's and the anchor's read, write and lseek calls on stdin and stdout are the" \
+     "program's (strace, stdout into a file), and so are their bytes (cmp)"
 
 times_table=$work/times.table
 figures_table=$work/figures.table
@@ -290,11 +307,14 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   echo
   command -v jq > /dev/null || { echo "the per-call figures need jq (apt install jq)" >&2; exit 1; }
-  # One calculation: the median real time of 5 repetitions, in ns, and its goal.
+  # One calculation: the median real time of 5 repetitions, in ns, and its goal. The goals
+  # are those of a calculation with new inputs every call, as in a session; the rows that
+  # repeat one input (whose angles' sines and cosines the kit keeps) are for information.
   goal_of() {
     case $1 in
-      BM_CommonEmitterCalculation) echo 800 ;;
-      BM_CommonBaseCalculation | BM_StageCalculation | BM_StageCalculationNewAngle) echo 1200 ;;
+      BM_CommonEmitterNewInputs) echo 300 ;;
+      BM_CommonBaseNewInputs) echo 350 ;;
+      BM_StageCalculationNewInputs) echo 400 ;;
       *) echo - ;;
     esac
   }
