@@ -56,9 +56,15 @@ class PendingText {
     capacity_ = room;
   }
 
-  /// Copies `count` bytes; up to 16 with two overlapping moves of a word or half a word.
+  /// Copies `count` bytes; up to 32 with two overlapping moves of two words, a word or half a
+  /// word.
   static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count >= 8 && count <= 16) {
+    if (count > 16 && count <= 32) {
+      Move<std::uint64_t>(to, from);
+      Move<std::uint64_t>(to + 8, from + 8);
+      Move<std::uint64_t>(to + count - 16, from + count - 16);
+      Move<std::uint64_t>(to + count - 8, from + count - 8);
+    } else if (count >= 8 && count <= 16) {
       Move<std::uint64_t>(to, from);
       Move<std::uint64_t>(to + count - 8, from + count - 8);
     } else if (count >= 4 && count < 8) {
