@@ -377,13 +377,17 @@ if [[ -z $above ]]; then
 fi
 echo "closing note: figures above their goal, and what was measured for them:"
 if grep -q 'CPU beyond floor\|wall / anchor' <<< "$above"; then
+  echo "- the long sessions (CPU beyond the floor, wall / anchor): what 0.4 x the anchor leaves" \
+       "the program beyond the floor's wall time, against the program's own CPU (this run):"
+  awk -v calcs="$calcs" '$3 == "calcs" {
+    printf "    %s %s: the floor is %.2f of the anchor, so 0.4 leaves %.2f us a calculation;" \
+           " the program takes %.2f us of CPU beyond the floor\n", $1, $4, $7 / $8,
+           (0.4 * $8 - $7) / calcs * 1e3, ($9 - $10) / calcs * 1e3 }' "$times_table"
   cat <<'END'
-- the long sessions (CPU beyond the floor, wall / anchor): the floor alone takes about 0.3 of
-  the anchor's wall time through a pipe (0.18 into a file), so 0.4 leaves some 0.5 us a
-  calculation for everything the program computes, lays out and parses; its own CPU is about
-  2 us. Profile of the long sessions: the formulas 20-25 % (in extended precision, the stores
-  waiting for the x87 divisions), the number displays 20-25 % (the exact rounding of each
-  single), laying out some 2 KB of text a calculation 20-25 %, the entries 10-15 %.
+  Profile of the long sessions (perf record, Release build): the formulas 20-25 % (in extended
+  precision, the stores waiting for the x87 divisions), the number displays 20-25 % (the exact
+  rounding of each single), laying out some 2 KB of text a calculation 20-25 %, the entries
+  10-15 %.
 END
 fi
 if grep -q 'NewInputs' <<< "$above"; then
