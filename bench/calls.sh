@@ -9,6 +9,9 @@
 # strace is not installed.
 set -euo pipefail
 command -v strace > /dev/null || { echo "calls.sh: strace is not installed" >&2; exit 77; }
+# A build with AddressSanitizer keeps its checks but not the leak check, which cannot run under
+# ptrace.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 input=$1 output=$2
 shift 2
 log=$(mktemp)
