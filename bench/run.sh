@@ -61,7 +61,7 @@
 # It needs strace (the program's calls, which the floor repeats) and jq (the Google Benchmarks'
 # figures). On a shared machine the figures move from one run to the next by more than their
 # own spread suggests: compare runs by their 10th-90th percentiles, not their medians alone.
-# A full run takes about 4 minutes, one and a half of which are mwmult's runs.
+# A full run takes 4 to 8 minutes with the machine's load, a third of it mwmult's runs.
 set -euo pipefail
 export LC_ALL=C
 command -v strace > /dev/null || { echo "bench/run.sh needs strace (apt install strace)" >&2; exit 1; }
