@@ -11,6 +11,7 @@
 #include "mwmult/quantities.h"
 #include "mwstage/core.h"
 #include "rfstage/input_options.h"
+#include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/terminal_layout.h"
 #include "rfstage/writers.h"
@@ -40,6 +41,7 @@ struct StageOptions {
   std::string parts;                      ///< --parts FILE
   bool search = false;                    ///< --search
   std::vector<InputOption<Core>> inputs;  ///< the core's inputs, one option each
+  PointsOption points;                    ///< --points FILE
 };
 
 /// rfstage mwstage's options.
