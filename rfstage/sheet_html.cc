@@ -128,19 +128,19 @@ std::string EntryValueText(const ReportEntry& entry) {
 std::string SheetHtml(const SheetContent& c) {
   std::string title = "Design sheet: " + c.report.program;
   if (!c.report.transistor.empty()) title += ", " + c.report.transistor;
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
   html += "<title>" + HtmlEscape(title) + "</title>\n" + std::string(kStyle) + "\n</head>\n<body>\n";
   html += "<h1>" + HtmlEscape(title) + "</h1>\n";
   html += AskedSection(c);
-  html += "<div class=\"cols\"><div>\n<h2>Mode</h2>\n";
+  html += "<h2>Mode</h2>\n";
   if (!c.report.no_mode.empty()) {
     html += "<p><strong>no mode: " + HtmlEscape(c.report.no_mode) + "</strong></p>\n";
   }
-  html += EntryTable(c.report.results, true) + "</div><div>\n";
+  html += EntryTable(c.report.results, true) + "<div class=\"cols\"><div>\n";
   if (!c.report.record.empty()) {
     html += "<h2>Transistor record</h2>\n" + EntryTable(c.report.record, false);
   }
-  html += NotesSection(c.report) + ReservesSection(c.report) + "</div></div>\n";
+  html += "</div><div>\n" + NotesSection(c.report) + ReservesSection(c.report) + "</div></div>\n";
   html += SweepsSection(c.report) + NetworksHtml(c.report, c.ports, c.network);
   return html + "</body>\n</html>\n";
 }
