@@ -24,7 +24,8 @@ th, td { border-bottom: 0.3pt solid #bbb; padding: 0.2mm 1mm; text-align: left;
 td.v { text-align: right; white-space: nowrap; }
 code { font-size: 6.8pt; word-break: break-all; }
 .cols { display: grid; grid-template-columns: 1fr 1fr; column-gap: 5mm; }
-.net { break-inside: avoid; }
+.net { break-inside: avoid; min-width: 0; }
+.net svg { max-width: 100%; height: auto; }
 .ink, .wire { stroke: #111; stroke-width: 1.2; fill: none; }
 .curve { stroke: #1565c0; stroke-width: 1.5; fill: none; }
 .marker { stroke: #c62828; stroke-width: 1; stroke-dasharray: 3 2; }
@@ -32,7 +33,7 @@ code { font-size: 6.8pt; word-break: break-all; }
 .limit-text { fill: #c62828; }
 .bar { fill: #7cb342; } .bar-low { fill: #e53935; }
 svg text { font-size: 9px; fill: #111; } svg text.small { font-size: 8px; }
-.sweeps svg { width: 32%; height: auto; }
+.sweeps svg { width: 24.5%; height: auto; }
 .none { color: #555; }
 @media print { body { max-width: none; } }
 </style>)";
