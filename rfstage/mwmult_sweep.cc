@@ -3,7 +3,9 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "mwmult/stop_codes.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -60,6 +62,8 @@ MwmultModes::MwmultModes() {
   columns_.insert(columns_.end(), {{"fault", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}}});
+  AppendColumns(mwmult::StopQuantities(), &columns_);
+  columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
 }
 
 MwmultModes::Outcome MwmultModes::Calculate(Inputs& in) const {
@@ -85,6 +89,11 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   Cell& stop = row[at++];
   SetCells(mwmult::ResultQuantities(), out, row, &at);
   SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2]});
+  at += 3;
+  SetCells(mwmult::StopQuantities(), out, row, &at);
+  const kit::ConditionCode* code = mwmult::CodeOf(out.status);
+  if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();
+  std::get<std::string>(row[at]).assign(code != nullptr ? code->code : "");  // keeps its storage
   sink.Take(row);
 }
 
