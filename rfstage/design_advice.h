@@ -1,5 +1,6 @@
-// What each warning, failed check and stop of the three calculations means and what to try,
-// for the design sheet: one table, keyed as stage_point.h keys the notes.
+// What an arithmetic fault or a refused value means and what to try, for the design sheet:
+// the conditions the cores do not describe themselves (their warnings, checks and stops have
+// their codes, meanings and advice in the cores' tables).
 #ifndef RFSTAGE_DESIGN_ADVICE_H_
 #define RFSTAGE_DESIGN_ADVICE_H_
 
@@ -10,7 +11,7 @@ namespace rfstage {
 
 /// The explanation of one note.
 struct Advice {
-  std::string_view key;      ///< "mwstage.heavy_thermal_regime"
+  std::string_view key;      ///< "fault"
   std::string_view meaning;  ///< what the program found
   std::string_view try_;     ///< what to change
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "rfstage/design_advice.h"
 #include "rfstage/number_text.h"
 #include "rfstage/sheet_networks.h"
 #include "rfstage/sheet_svg.h"
@@ -81,8 +80,7 @@ std::string NotesSection(const PointReport& report) {
   if (report.notes.empty()) return html + "<p class=\"none\">none: every check passed</p>\n";
   html += "<table><tr><th>the program says</th><th>meaning</th><th>what to try</th></tr>\n";
   for (const ReportNote& note : report.notes) {
-    const Advice& advice = AdviceFor(note.key);
-    html += "<tr>" + Td(note.text) + Td(advice.meaning) + Td(advice.try_) + "</tr>\n";
+    html += "<tr>" + Td(note.text) + Td(note.meaning) + Td(note.advice) + "</tr>\n";
   }
   return html + "</table>\n";
 }

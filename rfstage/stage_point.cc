@@ -9,6 +9,10 @@
 #include "hfstage/quantities.h"
 #include "mwmult/quantities.h"
 #include "mwstage/quantities.h"
+#include "hfstage/check_codes.h"
+#include "mwmult/stop_codes.h"
+#include "mwstage/warning_codes.h"
+#include "rfstage/design_advice.h"
 #include "rfstage/quantity_cells.h"
 
 namespace rfstage {
@@ -42,6 +46,19 @@ std::optional<std::complex<double>> ImpedanceOf(const std::vector<ReportEntry>& 
   const std::optional<double> imaginary = x.empty() ? std::optional<double>(0.0) : ValueOf(entries, x);
   if (!real || !imaginary) return std::nullopt;
   return std::complex<double>(*real, *imaginary);
+}
+
+// The note of a condition the core describes.
+ReportNote NoteOf(const kit::ConditionCode& code, std::string text) {
+  return {std::string(code.code), std::move(text), std::string(code.meaning),
+          std::string(code.advice)};
+}
+
+// The note of a fault or refusal (design_advice.h), with `text`.
+ReportNote OwnNote(std::string_view code, std::string text) {
+  const Advice& advice = AdviceFor(code);
+  return {std::string(advice.key), std::move(text), std::string(advice.meaning),
+          std::string(advice.try_)};
 }
 
 // The one point of a sweep: every input given once, or the usage error of the first range.
@@ -104,18 +121,14 @@ std::vector<double> Factors(double low, double high, int n = 25) {
 
 // The warnings of an mwstage outcome, then its fault.
 void MwstageNotes(const mwstage::StageOutcome& out, PointReport* report) {
-  static constexpr std::array<std::string_view, 6> kKeys = {
-      "mwstage.low_boundary_frequency", "mwstage.change_frequency",
-      "mwstage.critical_regime_unreachable", "mwstage.base_voltage", "mwstage.self_excitation",
-      "mwstage.heavy_thermal_regime"};
   for (const mwstage::Warning warning : out.warnings()) {
     std::string text = kit::Cp866ToUtf8(mwstage::WarningText(warning));
     if (warning == mwstage::Warning::SelfExcitation) text += " " + std::to_string(out.RST);
-    report->notes.push_back({std::string(kKeys[static_cast<std::size_t>(warning)]), text});
+    report->notes.push_back(NoteOf(mwstage::CodeOf(warning), text));
   }
   if (out.fault) {
     report->no_mode = FaultText(*out.fault);
-    report->notes.push_back({"fault", report->no_mode});
+    report->notes.push_back(OwnNote("fault", report->no_mode));
   }
 }
 
@@ -160,23 +173,15 @@ namespace {
 
 // The failed check of an hfstage outcome, then its fault.
 void HfstageNotes(const hfstage::StageOutcome& out, PointReport* report) {
-  static constexpr std::array<std::string_view, 7> kKeys = {
-      "",
-      "hfstage.load_factor",
-      "hfstage.collector_voltage",
-      "hfstage.collector_current",
-      "hfstage.dissipated_power",
-      "hfstage.base_voltage",
-      "hfstage.base_current"};
   const bool stopped = out.fault && out.fault->place == hfstage::FaultPlace::Calculation;
   if (!stopped && out.failed_check != hfstage::LimitCheck::None) {
     const std::string text = LimitCheckText(out.failed_check);
-    report->notes.push_back({std::string(kKeys[static_cast<std::size_t>(out.failed_check)]), text});
+    report->notes.push_back(NoteOf(hfstage::CodeOf(out.failed_check), text));
     report->no_mode = "check failed: " + text;
   }
   if (out.fault) {
     report->no_mode = FaultText(*out.fault);
-    report->notes.push_back({"fault", report->no_mode});
+    report->notes.push_back(OwnNote("fault", report->no_mode));
   }
 }
 
@@ -229,17 +234,13 @@ void MwmultNotes(const mwmult::ScriptedInputs& in, const mwmult::Outcome& out,
     case Status::AmplitudeKnown: return;
     case Status::Refused:
       report->no_mode = "refused: " + mwmult::RefusalText(out.refusal, in.parameters);
-      report->notes.push_back({"mwmult.refused", report->no_mode});
+      report->notes.push_back(OwnNote("refused", report->no_mode));
       return;
     case Status::Unsuitable:
     case Status::SmallerAmplitude:
     case Status::PulseCurrent: {
       report->no_mode = kit::Cp866ToUtf8(mwmult::StopText(out.status));
-      static constexpr std::array<std::string_view, 3> kKeys = {
-          "mwmult.unsuitable", "mwmult.smaller_amplitude", "mwmult.pulse_current"};
-      const auto k = static_cast<std::size_t>(out.status) - static_cast<std::size_t>(
-                                                                Status::Unsuitable);
-      report->notes.push_back({std::string(kKeys[k]), report->no_mode});
+      report->notes.push_back(NoteOf(*mwmult::CodeOf(out.status), report->no_mode));
       return;
     }
     case Status::MathematicalError:
@@ -250,7 +251,7 @@ void MwmultNotes(const mwmult::ScriptedInputs& in, const mwmult::Outcome& out,
                         ": " + std::string(kit::ErrorText(out.fault.number));
       break;
   }
-  report->notes.push_back({"fault", report->no_mode});
+  report->notes.push_back(OwnNote("fault", report->no_mode));
 }
 
 }  // namespace

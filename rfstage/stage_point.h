@@ -28,8 +28,10 @@ struct ReportEntry {
 
 /// A warning, a failed check, a stop or a fault of the point.
 struct ReportNote {
-  std::string key;   ///< the key of its advice (design_advice.h): "mwstage.heavy_thermal"
-  std::string text;  ///< the text the dialogue shows, in UTF-8
+  std::string code;     ///< its stable code: "heavy_thermal_mode" (the core's), "fault"
+  std::string text;     ///< the text the dialogue shows, in UTF-8
+  std::string meaning;  ///< what it says about the mode
+  std::string advice;   ///< what to try
 };
 
 /// What a port's network must be designed for.

@@ -10,11 +10,14 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "rfstage/design_advice.h"
+#include "hfstage/check_codes.h"
+#include "mwmult/stop_codes.h"
+#include "mwstage/warning_codes.h"
 #include "rfstage/tests/csv_reader.h"
 #include "rfstage/tests/run_process.h"
 
@@ -137,7 +140,7 @@ const std::map<std::string, std::string> kUnits = {
 // The columns of a calculation's row that are not quantities.
 bool TextColumn(const std::string& name) {
   for (const char* text : {"number", "name", "scheme", "warnings", "check_number", "check",
-                           "error", "step", "stop", "fault"}) {
+                           "error", "step", "stop", "fault", "warning_codes"}) {
     if (name == text) return true;
   }
   return false;
@@ -170,19 +173,38 @@ std::vector<std::string> ExpectedValues(const std::string& csv) {
 struct SheetCase {
   const char* name;
   std::vector<std::string> inputs;
-  std::vector<std::string> advice;  // the keys of the notes, in order
+  std::vector<std::string> codes;  // the codes of the notes, in order
 };
 
 const SheetCase kCases[] = {
     {"mwstage",
      {"mwstage", "--transistor", "1", "--freq", "4e8", "--power", "5"},
-     {"mwstage.low_boundary_frequency", "mwstage.heavy_thermal_regime"}},
+     {"low_boundary_frequency", "heavy_thermal_mode"}},
     {"hfstage", {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "10", "--angle", "90"}, {}},
     {"hfstage-check",
      {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "500", "--angle", "90"},
-     {"hfstage.load_factor"}},
+     {"transistor_unsuitable"}},
     {"mwmult", {"mwmult", "--file", kDoubler.c_str()}, {}},
 };
+
+// The codes as a row's warning_codes column holds them: "a;b".
+std::string Joined(const std::vector<std::string>& codes) {
+  std::string joined;
+  for (const std::string& code : codes) joined += (joined.empty() ? "" : ";") + code;
+  return joined;
+}
+
+// The description of `code` in the cores' tables of warnings, checks and stops.
+const kit::ConditionCode* CoreCode(const std::string& code) {
+  for (const auto& table : {std::span<const kit::ConditionCode>(mwstage::WarningCodes()),
+                            std::span<const kit::ConditionCode>(hfstage::CheckCodes()),
+                            std::span<const kit::ConditionCode>(mwmult::StopCodes())}) {
+    for (const kit::ConditionCode& entry : table) {
+      if (entry.code == code) return &entry;
+    }
+  }
+  return nullptr;
+}
 
 // The sheet of a case into `path`.
 Ran MakeSheet(const SheetCase& c, const std::string& path) {
@@ -218,18 +240,19 @@ TEST(Sheet, HoldsEveryValueWithItsUnitAndExplainsEveryNote) {
       EXPECT_NE(std::find(cells.begin(), cells.end(), value), cells.end()) << value;
     }
     const auto* notes = TableHeaded(parsed, {"the program says", "meaning", "what to try"});
-    if (c.advice.empty()) {
+    EXPECT_NE(row.out.find(Joined(c.codes)), std::string::npos) << "the row's codes";
+    if (c.codes.empty()) {
       EXPECT_EQ(notes, nullptr);
       EXPECT_NE(parsed.text.find("every check passed"), std::string::npos);
       continue;
     }
     ASSERT_NE(notes, nullptr);
-    ASSERT_EQ(notes->size(), c.advice.size() + 1);
-    for (std::size_t i = 0; i < c.advice.size(); ++i) {
-      const Advice& advice = AdviceFor(c.advice[i]);
-      EXPECT_EQ(advice.key, c.advice[i]);
-      EXPECT_EQ((*notes)[i + 1][1], advice.meaning);
-      EXPECT_EQ((*notes)[i + 1][2], advice.try_);
+    ASSERT_EQ(notes->size(), c.codes.size() + 1);
+    for (std::size_t i = 0; i < c.codes.size(); ++i) {
+      const kit::ConditionCode* code = CoreCode(c.codes[i]);
+      ASSERT_NE(code, nullptr) << c.codes[i];
+      EXPECT_EQ((*notes)[i + 1][1], code->meaning);
+      EXPECT_EQ((*notes)[i + 1][2], code->advice);
       EXPECT_NE(row.out.find((*notes)[i + 1][0].substr(0, 20)), std::string::npos)
           << "the program's own text: " << (*notes)[i + 1][0];
     }
