@@ -18,10 +18,10 @@ namespace rfstage {
 
 /// The options of the networks, as parsed.
 struct NetworkOptions {
-  double r0 = 50.0;              ///< --r0, Ω
-  double q = 0.0;                ///< --q, the loaded Q of the π and T networks ...
+  double r0 = 50.0;                     ///< --r0, Ω
+  double q = 0.0;                       ///< --q, the loaded Q of the π and T networks ...
   std::vector<CLI::Option*> q_options;  ///< ... when one of these (a program's --q) was given
-  std::string series = "E24";    ///< --series, checked when parsed
+  std::string series = "E24";           ///< --series, checked when parsed
 };
 
 /// The options of `rfstage match` or `rfstage sheet`: a program's subcommand under it.
@@ -52,9 +52,9 @@ Status DesignPoint(const DesignCommand& command, bool sweeps, PointReport* repor
 /// The networks of both ports of `report`: each port's result, or its fault when it has no
 /// mode (`reasons` then holds why).
 struct PortNetworks {
-  MatchTarget target;            ///< what was designed for
-  MatchResult result;            ///< the networks, or the target's fault
-  std::string no_network;        ///< why there is no network; empty when there are networks
+  MatchTarget target;      ///< what was designed for
+  MatchResult result;      ///< the networks, or the target's fault
+  std::string no_network;  ///< why there is no network; empty when there are networks
 };
 
 /// The input's and the output's networks of a point.

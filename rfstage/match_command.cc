@@ -10,23 +10,46 @@ namespace {
 
 // The columns of the rows.
 const std::vector<Column>& MatchColumns() {
-  static const std::vector<Column> columns = {
-      {"port", ColumnKind::kText, {}},          {"frequency_Hz", ColumnKind::kNumber, {}},
-      {"R0_Ohm", ColumnKind::kNumber, {}},      {"R_Ohm", ColumnKind::kNumber, {}},
-      {"X_Ohm", ColumnKind::kNumber, {}},       {"network", ColumnKind::kText, {}},
-      {"loaded_Q", ColumnKind::kNumber, {}},    {"bandwidth_Hz", ColumnKind::kNumber, {}},
-      {"position", ColumnKind::kWhole, {}},     {"placement", ColumnKind::kText, {}},
-      {"element", ColumnKind::kText, {}},       {"value", ColumnKind::kNumber, {}},
-      {"unit", ColumnKind::kText, {}},          {"standard_value", ColumnKind::kNumber, {}},
-      {"return_loss_dB", ColumnKind::kNumber, {}}, {"VSWR", ColumnKind::kNumber, {}},
-      {"note", ColumnKind::kText, {}}};
+  static const std::vector<Column> columns = {{"port", ColumnKind::kText, {}},
+                                              {"frequency_Hz", ColumnKind::kNumber, {}},
+                                              {"R0_Ohm", ColumnKind::kNumber, {}},
+                                              {"R_Ohm", ColumnKind::kNumber, {}},
+                                              {"X_Ohm", ColumnKind::kNumber, {}},
+                                              {"network", ColumnKind::kText, {}},
+                                              {"loaded_Q", ColumnKind::kNumber, {}},
+                                              {"bandwidth_Hz", ColumnKind::kNumber, {}},
+                                              {"position", ColumnKind::kWhole, {}},
+                                              {"placement", ColumnKind::kText, {}},
+                                              {"element", ColumnKind::kText, {}},
+                                              {"value", ColumnKind::kNumber, {}},
+                                              {"unit", ColumnKind::kText, {}},
+                                              {"standard_value", ColumnKind::kNumber, {}},
+                                              {"return_loss_dB", ColumnKind::kNumber, {}},
+                                              {"VSWR", ColumnKind::kNumber, {}},
+                                              {"note", ColumnKind::kText, {}}};
   return columns;
 }
 
 // The column positions.
 enum MatchColumn : std::size_t {
-  kPort, kFrequency, kR0, kR, kX, kNetwork, kQ, kBandwidth, kPosition, kPlacement, kElement,
-  kValue, kUnit, kStandard, kReturnLoss, kVswr, kNote, kColumnCount
+  kPort,
+  kFrequency,
+  kR0,
+  kR,
+  kX,
+  kNetwork,
+  kQ,
+  kBandwidth,
+  kPosition,
+  kPlacement,
+  kElement,
+  kValue,
+  kUnit,
+  kStandard,
+  kReturnLoss,
+  kVswr,
+  kNote,
+  kColumnCount
 };
 
 float Single(double value) { return static_cast<float>(value); }

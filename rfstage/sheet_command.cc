@@ -47,7 +47,8 @@ std::string CommandLine(const CLI::App& program) {
     if (std::find(done.begin(), done.end(), option) != done.end()) continue;
     done.push_back(option);
     for (const std::string& value : option->results()) {
-      line += " " + option->get_name() + (option->get_expected_min() == 0 ? "" : " " + ShellWord(value));
+      line += " " + option->get_name() +
+              (option->get_expected_min() == 0 ? "" : " " + ShellWord(value));
     }
   }
   return line;
@@ -110,8 +111,8 @@ void DeclareSheet(CLI::App& app, DesignCommand* command, CommonOptions* common) 
       "sheet", "the design sheet (HTML or PDF) of one point of mwstage, hfstage or mwmult");
   DeclareDesignPrograms(command->app, command, common);
   for (CLI::App* program : {command->mwstage.app, command->hfstage.app, command->mwmult.app}) {
-    program->get_option("--output")->description(
-        "write the sheet into FILE: .html, or .pdf printed by headless Chromium");
+    program->get_option("--output")
+        ->description("write the sheet into FILE: .html, or .pdf printed by headless Chromium");
   }
   command->app->footer(HelpFooter(false));
 }
@@ -127,9 +128,9 @@ Status RunSheet(const DesignCommand& command, const CommonOptions& common) {
   PointReport report;
   if (Status point = DesignPoint(command, true, &report); !point.ok()) return point;
   const std::array<PortNetworks, 2> ports = DesignPorts(report, command.network);
-  const std::string html = SheetHtml({report, ports, command.network,
-                                      CommandLine(ProgramOf(command)), RFSTAGE_VERSION,
-                                      DateText()});
+  const std::string html =
+      SheetHtml({report, ports, command.network, CommandLine(ProgramOf(command)), RFSTAGE_VERSION,
+                 DateText()});
   if (file == SheetFile::kHtml) return WriteSheet(common.output, html, "html");
   std::string pdf;
   if (Status printed = PrintHtmlToPdf(chromium, html, &pdf); !printed.ok()) return printed;

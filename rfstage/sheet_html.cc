@@ -67,7 +67,8 @@ std::string AskedSection(const SheetContent& c) {
   std::string html = "<h2>What was asked</h2>\n<div class=\"cols\"><div>";
   html += EntryTable(c.report.inputs, false) + "</div><div><table>";
   html += "<tr><th>program</th>" + Td(c.report.program) + "</tr>";
-  if (!c.report.transistor.empty()) html += "<tr><th>transistor</th>" + Td(c.report.transistor) + "</tr>";
+  if (!c.report.transistor.empty())
+    html += "<tr><th>transistor</th>" + Td(c.report.transistor) + "</tr>";
   html += "<tr><th>version</th>" + Td("rfstage " + c.version) + "</tr>";
   html += "<tr><th>date</th>" + Td(c.date) + "</tr>";
   html += "<tr><th>command</th><td><code>" + HtmlEscape(c.command_line) + "</code></td></tr>";
@@ -89,7 +90,8 @@ std::string NotesSection(const PointReport& report) {
 std::string ReservesSection(const PointReport& report) {
   std::vector<ReserveBar> bars;
   for (const ReportEntry& entry : report.results) {
-    if (entry.symbol.starts_with("res_") && entry.value) bars.push_back({entry.symbol, *entry.value});
+    if (entry.symbol.starts_with("res_") && entry.value)
+      bars.push_back({entry.symbol, *entry.value});
   }
   std::string html = "<h2>Reserves</h2>\n";
   if (bars.empty()) {
@@ -128,7 +130,8 @@ std::string SheetHtml(const SheetContent& c) {
   std::string title = "Design sheet: " + c.report.program;
   if (!c.report.transistor.empty()) title += ", " + c.report.transistor;
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
-  html += "<title>" + HtmlEscape(title) + "</title>\n" + std::string(kStyle) + "\n</head>\n<body>\n";
+  html +=
+      "<title>" + HtmlEscape(title) + "</title>\n" + std::string(kStyle) + "\n</head>\n<body>\n";
   html += "<h1>" + HtmlEscape(title) + "</h1>\n";
   html += AskedSection(c);
   html += "<h2>Mode</h2>\n";

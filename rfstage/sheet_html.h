@@ -14,12 +14,12 @@ namespace rfstage {
 
 /// Everything the sheet shows.
 struct SheetContent {
-  const PointReport& report;               ///< the point
+  const PointReport& report;                 ///< the point
   const std::array<PortNetworks, 2>& ports;  ///< the networks of the input and the output
-  const NetworkOptions& network;           ///< R0, Q, series
-  std::string command_line;                ///< the command that makes this sheet again
-  std::string version;                     ///< rfstage's version
-  std::string date;                        ///< when it was made, "2026-12-25 10:40 UTC"
+  const NetworkOptions& network;             ///< R0, Q, series
+  std::string command_line;                  ///< the command that makes this sheet again
+  std::string version;                       ///< rfstage's version
+  std::string date;                          ///< when it was made, "2026-12-25 10:40 UTC"
 };
 
 /// The text of a quantity's value as the sheet (and its tests) write it: the shortest text of

@@ -22,8 +22,9 @@ std::string Td(const std::string& text) { return "<td>" + HtmlEscape(text) + "</
 std::string FormHtml(const MatchedNetwork& network, Port port, const NetworkOptions& options) {
   std::string html = "<div class=\"net\"><h3>" + HtmlEscape(TopologyName(network.design.topology));
   if (network.design.fault != DesignFault::kNone) {
-    return html + "</h3><p class=\"none\">not designed: " +
-           HtmlEscape(DesignFaultReason(network.design)) + "</p></div>\n";
+    return html +
+           "</h3><p class=\"none\">not designed: " + HtmlEscape(DesignFaultReason(network.design)) +
+           "</p></div>\n";
   }
   html += ": Q " + HtmlEscape(SiText(network.design.loaded_q, "")) + ", 3 dB bandwidth " +
           HtmlEscape(SiText(network.design.bandwidth, "Hz")) + "</h3>\n";

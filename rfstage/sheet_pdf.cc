@@ -25,8 +25,8 @@ class TemporaryDirectory {
  public:
   TemporaryDirectory() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/rfstage-sheet-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/rfstage-sheet-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TemporaryDirectory() {
@@ -94,8 +94,8 @@ Status PrintHtmlToPdf(const std::string& chromium, const std::string& html, std:
   std::vector<std::string> arguments = {chromium, "--headless"};
   if (geteuid() == 0) arguments.push_back("--no-sandbox");
   for (const char* flag : {"--disable-gpu", "--no-first-run", "--disable-background-networking",
-                           "--disable-component-update", "--disable-sync",
-                           "--no-pdf-header-footer", "--print-to-pdf-no-header"}) {
+                           "--disable-component-update", "--disable-sync", "--no-pdf-header-footer",
+                           "--print-to-pdf-no-header"}) {
     arguments.push_back(flag);
   }
   arguments.push_back("--user-data-dir=" + scratch.path() + "/profile");

@@ -19,9 +19,9 @@ std::string N(double value) {
 // A text element.
 std::string Text(double x, double y, std::string_view text, std::string_view anchor = "start",
                  std::string_view css = "") {
-  return "<text x=\"" + N(x) + "\" y=\"" + N(y) + "\" text-anchor=\"" + std::string(anchor) +
-         "\"" + (css.empty() ? "" : " class=\"" + std::string(css) + "\"") + ">" +
-         HtmlEscape(text) + "</text>";
+  return "<text x=\"" + N(x) + "\" y=\"" + N(y) + "\" text-anchor=\"" + std::string(anchor) + "\"" +
+         (css.empty() ? "" : " class=\"" + std::string(css) + "\"") + ">" + HtmlEscape(text) +
+         "</text>";
 }
 
 // A line element.
@@ -34,8 +34,7 @@ std::string Line(double x1, double y1, double x2, double y2, std::string_view cs
 std::string Open(int width, int height, std::string_view title) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
          "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-         " " + std::to_string(height) + "\" role=\"img\"><title>" + HtmlEscape(title) +
-         "</title>";
+         " " + std::to_string(height) + "\" role=\"img\"><title>" + HtmlEscape(title) + "</title>";
 }
 
 // Five round tick values spanning [low, high].
@@ -61,9 +60,15 @@ std::vector<double> Ticks(double low, double high) {
 }  // namespace
 
 std::string SiText(double value, std::string_view unit) {
-  static constexpr std::array<std::pair<double, const char*>, 9> kPrefixes = {
-      {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1.0, ""}, {1e-3, "m"}, {1e-6, "µ"}, {1e-9, "n"},
-       {1e-12, "p"}, {1e-15, "f"}}};
+  static constexpr std::array<std::pair<double, const char*>, 9> kPrefixes = {{{1e9, "G"},
+                                                                               {1e6, "M"},
+                                                                               {1e3, "k"},
+                                                                               {1.0, ""},
+                                                                               {1e-3, "m"},
+                                                                               {1e-6, "µ"},
+                                                                               {1e-9, "n"},
+                                                                               {1e-12, "p"},
+                                                                               {1e-15, "f"}}};
   const std::string u(unit);
   if (!std::isfinite(value)) return std::string(value > 0 ? "∞" : "—") + (u.empty() ? "" : " " + u);
   if (value == 0.0 || u.empty() || u == "°" || u == "°C" || u == "dB") {
@@ -141,11 +146,11 @@ std::string SweepChartSvg(const SweepCurve& curve) {
   std::string svg = Open(240, 150, curve.quantity + " over " + curve.input);
   svg += Text(kLeft, 12, curve.quantity + " (" + curve.meaning + ") over " + curve.input, "start",
               "small");
-  svg += Line(kLeft, kTop + kHeight, kLeft + kWidth, kTop + kHeight) + Line(kLeft, kTop, kLeft,
-                                                                            kTop + kHeight);
+  svg += Line(kLeft, kTop + kHeight, kLeft + kWidth, kTop + kHeight) +
+         Line(kLeft, kTop, kLeft, kTop + kHeight);
   for (const double t : Ticks(low, high)) {
-    svg += Line(kLeft - 3, py(t), kLeft, py(t)) + Text(kLeft - 5, py(t) + 3, SiText(t, ""), "end",
-                                                       "small");
+    svg += Line(kLeft - 3, py(t), kLeft, py(t)) +
+           Text(kLeft - 5, py(t) + 3, SiText(t, ""), "end", "small");
   }
   for (const double t : Ticks(x0, x1)) {
     svg += Line(px(t), kTop + kHeight, px(t), kTop + kHeight + 3);
@@ -169,11 +174,12 @@ namespace {
 // An element drawn between (x, y) and (x + 40, y) (series) or (x, y) and (x, y + 40) (shunt).
 std::string Element(const Component& c, double x, double y) {
   const bool shunt = c.placement == Placement::kShunt;
-  std::string svg = "<g transform=\"translate(" + N(x) + "," + N(y) + ")" +
-                    (shunt ? " rotate(90)" : "") + "\">";
+  std::string svg =
+      "<g transform=\"translate(" + N(x) + "," + N(y) + ")" + (shunt ? " rotate(90)" : "") + "\">";
   if (c.kind == ElementKind::kInductor) {
-    svg += "<path d=\"M0,0 h6 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 "
-           "h2\" class=\"wire\"/>";
+    svg +=
+        "<path d=\"M0,0 h6 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 a4,4 0 0 1 8,0 "
+        "h2\" class=\"wire\"/>";
   } else {
     svg += Line(0, 0, 17, 0, "wire") + Line(17, -8, 17, 8, "wire") + Line(23, -8, 23, 8, "wire") +
            Line(23, 0, 40, 0, "wire");
@@ -201,8 +207,9 @@ std::string SchematicSvg(const std::vector<Component>& components, double r0,
       svg += Line(x, kRail, x + 10, kRail, "wire") + Element(c, x + 10, kRail) +
              Line(x + 50, kRail, x + 60, kRail, "wire");
     } else {
-      svg += Line(x, kRail, x + 60, kRail, "wire") + Line(x + 30, kRail, x + 30, kRail + 10, "wire") +
-             Element(c, x + 30, kRail + 10) + Line(x + 30, kRail + 50, x + 30, kGround, "wire");
+      svg += Line(x, kRail, x + 60, kRail, "wire") +
+             Line(x + 30, kRail, x + 30, kRail + 10, "wire") + Element(c, x + 30, kRail + 10) +
+             Line(x + 30, kRail + 50, x + 30, kGround, "wire");
     }
     x += 60;
   }

@@ -6,11 +6,11 @@
 
 #include "console/cp866.h"
 #include "console/formula.h"
+#include "hfstage/check_codes.h"
 #include "hfstage/quantities.h"
 #include "mwmult/quantities.h"
-#include "mwstage/quantities.h"
-#include "hfstage/check_codes.h"
 #include "mwmult/stop_codes.h"
+#include "mwstage/quantities.h"
 #include "mwstage/warning_codes.h"
 #include "rfstage/design_advice.h"
 #include "rfstage/quantity_cells.h"
@@ -43,7 +43,8 @@ std::optional<double> ValueOf(const std::vector<ReportEntry>& entries, std::stri
 std::optional<std::complex<double>> ImpedanceOf(const std::vector<ReportEntry>& entries,
                                                 std::string_view r, std::string_view x) {
   const std::optional<double> real = ValueOf(entries, r);
-  const std::optional<double> imaginary = x.empty() ? std::optional<double>(0.0) : ValueOf(entries, x);
+  const std::optional<double> imaginary =
+      x.empty() ? std::optional<double>(0.0) : ValueOf(entries, x);
   if (!real || !imaginary) return std::nullopt;
   return std::complex<double>(*real, *imaginary);
 }
@@ -100,8 +101,13 @@ void AddSweep(const Inputs& at, const kit::Quantity<Inputs>& input,
               std::span<const kit::Quantity<Outcome>> results, std::string_view result,
               std::span<const double> factors, Calculate calculate, PointReport* report) {
   const kit::Quantity<Outcome>& quantity = QuantityNamed(results, std::string(result));
-  SweepCurve curve{std::string(input.symbol), input.unit, input.read(at).value_or(0.0),
-                   std::string(quantity.symbol), std::string(quantity.meaning), {}, {}};
+  SweepCurve curve{std::string(input.symbol),
+                   input.unit,
+                   input.read(at).value_or(0.0),
+                   std::string(quantity.symbol),
+                   std::string(quantity.meaning),
+                   {},
+                   {}};
   for (const double factor : factors) {
     Inputs inputs = at;
     const double value = static_cast<double>(static_cast<float>(curve.at * factor));
@@ -247,8 +253,9 @@ void MwmultNotes(const mwmult::ScriptedInputs& in, const mwmult::Outcome& out,
       report->no_mode = "mathematical error: " + mwmult::MathErrorText(out.math, in.parameters);
       break;
     case Status::ArithmeticFault:
-      report->no_mode = "arithmetic fault at step " + std::string(mwmult::StepName(out.fault.step)) +
-                        ": " + std::string(kit::ErrorText(out.fault.number));
+      report->no_mode = "arithmetic fault at step " +
+                        std::string(mwmult::StepName(out.fault.step)) + ": " +
+                        std::string(kit::ErrorText(out.fault.number));
       break;
   }
   report->notes.push_back(OwnNote("fault", report->no_mode));

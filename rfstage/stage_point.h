@@ -18,12 +18,12 @@ namespace rfstage {
 
 /// One quantity of the point.
 struct ReportEntry {
-  std::string symbol;                    ///< "RIN"
-  kit::Unit unit = kit::Unit::kNone;     ///< its unit
-  std::string meaning;                   ///< English meaning
-  std::string label;                     ///< the dialogue's label in UTF-8, empty for none
-  std::optional<double> value;           ///< nothing when the calculation did not reach it
-  kit::Form form = kit::Form::kNumber;   ///< how the value is shown
+  std::string symbol;                   ///< "RIN"
+  kit::Unit unit = kit::Unit::kNone;    ///< its unit
+  std::string meaning;                  ///< English meaning
+  std::string label;                    ///< the dialogue's label in UTF-8, empty for none
+  std::optional<double> value;          ///< nothing when the calculation did not reach it
+  kit::Form form = kit::Form::kNumber;  ///< how the value is shown
 };
 
 /// A warning, a failed check, a stop or a fault of the point.
@@ -43,27 +43,27 @@ struct PortAsk {
 
 /// A result of the calculation over one input around the point.
 struct SweepCurve {
-  std::string input;                                ///< the input's symbol ("F")
-  kit::Unit input_unit = kit::Unit::kNone;          ///< its unit
-  double at = 0.0;                                  ///< its value at the point
-  std::string quantity;                             ///< the result's symbol ("eta")
-  std::string meaning;                              ///< the result's meaning
-  std::vector<double> x;                            ///< the input's values
-  std::vector<std::optional<double>> y;             ///< the result, nothing where not reached
+  std::string input;                        ///< the input's symbol ("F")
+  kit::Unit input_unit = kit::Unit::kNone;  ///< its unit
+  double at = 0.0;                          ///< its value at the point
+  std::string quantity;                     ///< the result's symbol ("eta")
+  std::string meaning;                      ///< the result's meaning
+  std::vector<double> x;                    ///< the input's values
+  std::vector<std::optional<double>> y;     ///< the result, nothing where not reached
 };
 
 /// One point of a program.
 struct PointReport {
-  std::string program;                 ///< "mwstage", "hfstage", "mwmult"
-  std::string transistor;              ///< its name (empty for mwmult)
-  std::vector<ReportEntry> inputs;     ///< the inputs as the calculation took them
-  std::vector<ReportEntry> record;     ///< the transistor's record (mwmult: none)
-  std::vector<ReportEntry> results;    ///< the mode
-  std::vector<ReportNote> notes;       ///< warnings, checks, stops, faults in screen order
-  std::string no_mode;                 ///< why there is no mode; empty when there is one
-  PortAsk input;                       ///< the input port
-  PortAsk output;                      ///< the output port
-  std::vector<SweepCurve> sweeps;      ///< filled when asked for
+  std::string program;               ///< "mwstage", "hfstage", "mwmult"
+  std::string transistor;            ///< its name (empty for mwmult)
+  std::vector<ReportEntry> inputs;   ///< the inputs as the calculation took them
+  std::vector<ReportEntry> record;   ///< the transistor's record (mwmult: none)
+  std::vector<ReportEntry> results;  ///< the mode
+  std::vector<ReportNote> notes;     ///< warnings, checks, stops, faults in screen order
+  std::string no_mode;               ///< why there is no mode; empty when there is one
+  PortAsk input;                     ///< the input port
+  PortAsk output;                    ///< the output port
+  std::vector<SweepCurve> sweeps;    ///< filled when asked for
 };
 
 /// The point of `rfstage mwstage` options (one value of each), with sweeps when `sweeps`.

@@ -52,18 +52,35 @@ struct PortCase {
   const char* x_in;
   const char* r_out;  // the output load's columns ("" for none)
   const char* x_out;
-  bool parallel_load;  // the load is given as its parallel equivalent
+  bool parallel_load;              // the load is given as its parallel equivalent
   double output_frequency_factor;  // the output's frequency over the input's
 };
 
 const PortCase kPortCases[] = {
-    {"mwstage", {"mwstage", "--transistor", "1", "--freq", "4e8", "--power", "5"}, "RIN_Ohm",
-     "XIN_Ohm", "RN_Ohm", "XN_Ohm", false, 1.0},
+    {"mwstage",
+     {"mwstage", "--transistor", "1", "--freq", "4e8", "--power", "5"},
+     "RIN_Ohm",
+     "XIN_Ohm",
+     "RN_Ohm",
+     "XN_Ohm",
+     false,
+     1.0},
     {"hfstage",
      {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "10", "--angle", "90"},
-     "RIN_Ohm", "XIN_Ohm", "RL_Ohm", "", false, 1.0},
-    {"mwmult", {"mwmult", "--file", kDoubler.c_str()}, "R1_Ohm", "X1_Ohm", "RN_Ohm", "XN_Ohm",
-     true, 2.0},
+     "RIN_Ohm",
+     "XIN_Ohm",
+     "RL_Ohm",
+     "",
+     false,
+     1.0},
+    {"mwmult",
+     {"mwmult", "--file", kDoubler.c_str()},
+     "R1_Ohm",
+     "X1_Ohm",
+     "RN_Ohm",
+     "XN_Ohm",
+     true,
+     2.0},
 };
 
 // The impedance a row's port was designed to present, from the calculation's row.
@@ -107,10 +124,9 @@ TEST(MatchCommand, PortsAreTheCalculationsImpedancesAndEveryNetworkPresentsThem)
       frequencies[key] = Number(row.at("frequency_Hz"));
       const bool inductor = row.at("element") == "L";
       EXPECT_EQ(row.at("unit"), inductor ? "H" : "F");
-      networks[key].push_back({row.at("placement") == "series" ? Placement::kSeries
-                                                               : Placement::kShunt,
-                               inductor ? ElementKind::kInductor : ElementKind::kCapacitor,
-                               Number(row.at("value"))});
+      networks[key].push_back(
+          {row.at("placement") == "series" ? Placement::kSeries : Placement::kShunt,
+           inductor ? ElementKind::kInductor : ElementKind::kCapacitor, Number(row.at("value"))});
       EXPECT_EQ(networks[key].size(), std::stoul(row.at("position")));
       const double standard = Number(row.at("standard_value"));
       EXPECT_NEAR(standard, Number(row.at("value")), 0.2 * Number(row.at("value")));
@@ -181,7 +197,8 @@ TEST(MatchCommand, APointWithoutAModeIsOneLineSayingWhy) {
     const Ran ran =
         Tool({"match", "mwmult", "--file", kDoubler, "--set", "N=0", "--format", format});
     EXPECT_EQ(ran.status, 0) << ran.err;
-    const std::size_t lines = static_cast<std::size_t>(std::count(ran.out.begin(), ran.out.end(), '\n'));
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(ran.out.begin(), ran.out.end(), '\n'));
     EXPECT_EQ(lines, format == "csv" ? 2u : 1u) << ran.out;  // (the header) and one row
     EXPECT_NE(ran.out.find("no mode: refused: N=0"), std::string::npos) << ran.out;
   }

@@ -117,8 +117,9 @@ Parsed Parse(const std::string& html) {
   XML_SetElementHandler(parser, Start, End);
   XML_SetCharacterDataHandler(parser, Characters);
   parsed.ok = XML_Parse(parser, html.data(), static_cast<int>(html.size()), 1) == XML_STATUS_OK;
-  if (!parsed.ok) ADD_FAILURE() << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
-                                << XML_GetCurrentLineNumber(parser);
+  if (!parsed.ok)
+    ADD_FAILURE() << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
+                  << XML_GetCurrentLineNumber(parser);
   XML_ParserFree(parser);
   return parsed;
 }
@@ -134,13 +135,13 @@ std::vector<std::string> Cells(const Parsed& parsed) {
 
 // The unit the sheet writes for a column's suffix.
 const std::map<std::string, std::string> kUnits = {
-    {"_Hz", "Hz"}, {"_W", "W"}, {"_V", "V"}, {"_A", "A"}, {"_Ohm", "Ω"}, {"_F", "F"},
-    {"_H", "H"}, {"_S", "S"}, {"_deg", "°"}, {"_C", "°C"}};
+    {"_Hz", "Hz"}, {"_W", "W"}, {"_V", "V"}, {"_A", "A"},   {"_Ohm", "Ω"},
+    {"_F", "F"},   {"_H", "H"}, {"_S", "S"}, {"_deg", "°"}, {"_C", "°C"}};
 
 // The columns of a calculation's row that are not quantities.
 bool TextColumn(const std::string& name) {
-  for (const char* text : {"number", "name", "scheme", "warnings", "check_number", "check",
-                           "error", "step", "stop", "fault", "warning_codes"}) {
+  for (const char* text : {"number", "name", "scheme", "warnings", "check_number", "check", "error",
+                           "step", "stop", "fault", "warning_codes"}) {
     if (name == text) return true;
   }
   return false;
@@ -180,7 +181,9 @@ const SheetCase kCases[] = {
     {"mwstage",
      {"mwstage", "--transistor", "1", "--freq", "4e8", "--power", "5"},
      {"low_boundary_frequency", "heavy_thermal_mode"}},
-    {"hfstage", {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "10", "--angle", "90"}, {}},
+    {"hfstage",
+     {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "10", "--angle", "90"},
+     {}},
     {"hfstage-check",
      {"hfstage", "--transistor", "1", "--freq", "3e7", "--power", "500", "--angle", "90"},
      {"transistor_unsuitable"}},
@@ -217,7 +220,7 @@ Ran MakeSheet(const SheetCase& c, const std::string& path) {
 
 // The table whose first row is `header`'s cells.
 const std::vector<std::vector<std::string>>* TableHeaded(const Parsed& parsed,
-                                                          const std::vector<std::string>& header) {
+                                                         const std::vector<std::string>& header) {
   for (const auto& table : parsed.tables) {
     if (!table.empty() && table.front() == header) return &table;
   }
@@ -261,9 +264,9 @@ TEST(Sheet, HoldsEveryValueWithItsUnitAndExplainsEveryNote) {
 
 // A value written with an SI prefix, "26.27 pF" -> 2.627e-11; nothing for another text.
 std::optional<double> SiValue(const std::string& text, const std::string& unit) {
-  static const std::map<std::string, double> kPrefixes = {
-      {"", 1}, {"k", 1e3}, {"M", 1e6}, {"G", 1e9}, {"m", 1e-3}, {"µ", 1e-6}, {"n", 1e-9},
-      {"p", 1e-12}, {"f", 1e-15}};
+  static const std::map<std::string, double> kPrefixes = {{"", 1},     {"k", 1e3},   {"M", 1e6},
+                                                          {"G", 1e9},  {"m", 1e-3},  {"µ", 1e-6},
+                                                          {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
   const std::size_t space = text.find(' ');
   if (space == std::string::npos || !text.ends_with(unit)) return std::nullopt;
   const std::string prefix = text.substr(space + 1, text.size() - space - 1 - unit.size());
@@ -353,8 +356,8 @@ TEST(Sheet, StructureIsTheGoldens) {
 }
 
 TEST(Sheet, RefusesWhatIsNotASheet) {
-  const std::vector<std::string> point = {"sheet", "mwstage", "--transistor", "1", "--freq",
-                                          "4e8", "--power", "5"};
+  const std::vector<std::string> point = {"sheet",  "mwstage", "--transistor", "1",
+                                          "--freq", "4e8",     "--power",      "5"};
   const struct {
     std::vector<std::string> extra;
     const char* message;
@@ -438,8 +441,8 @@ TEST(Sheet, ChromiumRendersItIntoAPngAndAPdfOfTwoA4PagesHoldingEveryValue) {
     ASSERT_NE(pages, std::string::npos);
     EXPECT_LE(std::stoi(info.out.substr(pages + 6)), 2) << info.out;
     EXPECT_NE(info.out.find(" pts (A4)"), std::string::npos) << info.out;
-    const Ran page = RunProcess({Which("pdftoppm"), "-r", "30", "-gray", "-f", "1", "-l", "1",
-                                 dir.File("sheet.pdf")});
+    const Ran page = RunProcess(
+        {Which("pdftoppm"), "-r", "30", "-gray", "-f", "1", "-l", "1", dir.File("sheet.pdf")});
     ASSERT_EQ(page.status, 0) << page.err;
     EXPECT_GT(InkedShare(page.out), 0.01);
     const Ran text = RunProcess({Which("pdftotext"), "-layout", dir.File("sheet.pdf"), "-"});
