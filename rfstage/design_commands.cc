@@ -46,6 +46,14 @@ void DeclareDesignPrograms(CLI::App* design, DesignCommand* command, CommonOptio
   }
 }
 
+void HideOptions(const DesignCommand& command, std::initializer_list<const char*> names) {
+  for (CLI::App* program : {command.mwstage.app, command.hfstage.app, command.mwmult.app}) {
+    for (const char* name : names) {
+      if (CLI::Option* option = program->get_option_no_throw(name)) option->group("");
+    }
+  }
+}
+
 Status DesignPoint(const DesignCommand& command, bool sweeps, PointReport* report) {
   if (command.mwstage.app->parsed()) {
     if (command.mwstage.search) return Status::Usage("--search: not for a design of one point");

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ Status RunSheet(const DesignCommand& command, const CommonOptions& common);
 
 /// Declares the three programs' subcommands and the networks' options under `design`.
 void DeclareDesignPrograms(CLI::App* design, DesignCommand* command, CommonOptions* common);
+
+/// Hides the options `names` of the three programs from their help (a design refuses them).
+void HideOptions(const DesignCommand& command, std::initializer_list<const char*> names);
 
 /// The point of the program given under `command`, with its sweeps when `sweeps`.
 Status DesignPoint(const DesignCommand& command, bool sweeps, PointReport* report);

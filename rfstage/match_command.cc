@@ -112,6 +112,7 @@ void DeclareMatch(CLI::App& app, DesignCommand* command, CommonOptions* common) 
   command->app = app.add_subcommand(
       "match", "the matching networks of both ports of one point of mwstage, hfstage or mwmult");
   DeclareDesignPrograms(command->app, command, common);
+  HideOptions(*command, {"--search", "--sort", "--plot", "--output"});
   command->app->footer(HelpFooter(false));
 }
 

@@ -110,6 +110,7 @@ void DeclareSheet(CLI::App& app, DesignCommand* command, CommonOptions* common) 
   command->app = app.add_subcommand(
       "sheet", "the design sheet (HTML or PDF) of one point of mwstage, hfstage or mwmult");
   DeclareDesignPrograms(command->app, command, common);
+  HideOptions(*command, {"--search", "--sort", "--plot", "--format"});
   for (CLI::App* program : {command->mwstage.app, command->hfstage.app, command->mwmult.app}) {
     program->get_option("--output")
         ->description("write the sheet into FILE: .html, or .pdf printed by headless Chromium");
