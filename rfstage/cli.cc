@@ -52,6 +52,7 @@ CLI::App* DesignProgram(const DesignCommand& command) {
 Status Run(CommandLine& line) {
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
+    line.common.program = command->get_name();
   };
   if (line.mwstage.app->parsed()) {
     format_of(line.mwstage.app);

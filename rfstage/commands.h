@@ -15,6 +15,7 @@
 #include "rfstage/input_options.h"
 #include "rfstage/mwmult_sweep.h"
 #include "rfstage/mwstage_sweep.h"
+#include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/writers.h"
 
@@ -27,6 +28,8 @@ struct CommonOptions {
   std::string sort;               ///< --sort QUANTITY
   std::vector<std::string> plot;  ///< --plot Q1,Q2
   std::string output;             ///< --output FILE
+  bool map = false;               ///< --map
+  std::string program;            ///< the subcommand run ("mwstage")
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
 };
@@ -40,6 +43,7 @@ struct StageOptions {
   std::string parts;                      ///< --parts FILE
   bool search = false;                    ///< --search
   std::vector<InputOption<Core>> inputs;  ///< the core's inputs, one option each
+  PointsOption points;                    ///< --points FILE
 };
 
 /// rfstage mwstage's options.
