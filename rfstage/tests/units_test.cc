@@ -376,6 +376,12 @@ TEST(Columns, UnknownOrRepeatedNamesAreUsageErrors) {
        "have\n"},
       {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns", ""},
        "rfstage: --columns: no value given\n"},
+      {{"match", "mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns",
+        "KP"},
+       "rfstage: --columns: not for a design of one point\n"},
+      {{"sheet", "mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--columns",
+        "KP", "--output", "/nonexistent/sheet.html"},
+       "rfstage: --columns: not for a design of one point\n"},
       {{"catalogue", "hfstage", "--columns", "nmae,F2"},
        "rfstage: --columns: no quantity \"nmae\" in the rows of this command; did you mean "
        "name?\n"},
