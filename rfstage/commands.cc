@@ -73,6 +73,26 @@ void AddOutputOptions(CLI::App* command, CommonOptions* options) {
       ->add_option("--output", options->output,
                    "write the plot into FILE (.svg, .png or .pdf) instead of the terminal")
       ->type_name("FILE");
+  AddDesignOptions(command, options);
+}
+
+void AddDesignOptions(CLI::App* command, CommonOptions* options) {
+  command
+      ->add_option("--require", options->require,
+                   "keep only the rows that meet EXPR: QUANTITY<op>NUMBER (op < <= > >= == !=), "
+                   "valid, no-warning, no-check, no-stop, reserves>=R; may be given again")
+      ->type_name("EXPR")
+      ->allow_extra_args(false);
+  CLI::Option* best =
+      command
+          ->add_option("--best", options->best,
+                       "the valid point meeting every --require with the largest QUANTITY "
+                       "(-QUANTITY: the smallest), per transistor, refined between the grid's "
+                       "points")
+          ->type_name("QUANTITY");
+  command->add_flag("--overall", options->overall, "with --best: one best point of all")
+      ->needs(best);
+  for (const char* excluded : {"--sort", "--plot"}) best->excludes(command->get_option(excluded));
 }
 
 OutputOptions OutputOf(const CommonOptions& common) {
@@ -85,6 +105,9 @@ OutputOptions OutputOf(const CommonOptions& common) {
   options.plot = common.plot;
   options.output = common.output;
   options.progress = common.progress;
+  options.require = common.require;
+  options.best = common.best;
+  options.overall = common.overall;
   return options;
 }
 

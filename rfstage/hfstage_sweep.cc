@@ -5,6 +5,7 @@
 #include "console/cp866.h"
 #include "hfstage/quantities.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -77,6 +78,8 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
   AppendColumns(hfstage::ResultQuantities(), &columns_);
   columns_.insert(columns_.end(),
                   {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -115,6 +118,7 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
     row[at] = std::monostate{};
     row[at + 1] = std::monostate{};
   }
+  validity_.Judge(row);
   sink.Take(row);
 }
 

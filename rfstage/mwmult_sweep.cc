@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -60,6 +61,8 @@ MwmultModes::MwmultModes() {
   columns_.insert(columns_.end(), {{"fault", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 MwmultModes::Outcome MwmultModes::Calculate(Inputs& in) const {
@@ -85,6 +88,7 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   Cell& stop = row[at++];
   SetCells(mwmult::ResultQuantities(), out, row, &at);
   SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2]});
+  validity_.Judge(row);
   sink.Take(row);
 }
 

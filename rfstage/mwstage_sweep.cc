@@ -7,6 +7,7 @@
 #include "mwstage/quantities.h"
 #include "rfstage/number_text.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -109,6 +110,8 @@ MwstageStages::MwstageStages(std::vector<MwTransistor> transistors)
   columns_.insert(columns_.end(), {{"warnings", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int MwstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -134,6 +137,7 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   SetCells(mwstage::ResultQuantities(), out, row, &at);
   WarningsText(out, &TextCell(row[at++]));
   SetFault(out.fault, row[at], row[at + 1]);
+  validity_.Judge(row);
   sink.Take(row);
 }
 

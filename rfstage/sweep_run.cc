@@ -76,19 +76,35 @@ std::optional<float> NumberIn(const Cell& cell) {
   return {};
 }
 
+// The column of the `valid` flag (validity.h), or -1.
+int ValidColumn(const std::vector<Column>& columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name == "valid" && columns[i].kind == ColumnKind::kFlag) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 // Hands each row to the writer, the sort's keys and the plot, as the options ask.
 class Fanout : public RowSink {
  public:
-  Fanout(const std::vector<Column>& columns, Writer* writer, SortedRows* sorted, int sort_column,
-         const PlotFeed& feed)
-      : columns_(columns),
+  Fanout(const RunState& run, Writer* writer, SortedRows* sorted, int sort_column)
+      : columns_(run.columns),
         writer_(writer),
         sorted_(sorted),
         sort_column_(sort_column),
-        feed_(feed),
-        values_(feed.curves.size()) {}
+        valid_column_(ValidColumn(run.columns)),
+        feed_(run.feed),
+        filter_(run.filter),
+        tally_(run.tally),
+        values_(run.feed.curves.size()) {}
 
   void Take(const Row& row) override {
+    if (!filter_.empty()) {
+      ++tally_.rows;
+      if (!filter_.Keep(row, &tally_.failed)) return;
+    }
     if (feed_.plot != nullptr) {
       const auto x = NumberIn(row[static_cast<std::size_t>(feed_.x_column)]);
       if (x) {
@@ -99,7 +115,9 @@ class Fanout : public RowSink {
       }
     }
     if (sorted_ != nullptr) {
-      sorted_->Add(row[static_cast<std::size_t>(sort_column_)]);
+      const bool* valid =
+          valid_column_ < 0 ? nullptr : std::get_if<bool>(&row[static_cast<std::size_t>(valid_column_)]);
+      sorted_->Add(row[static_cast<std::size_t>(sort_column_)], valid == nullptr || *valid);
     } else if (writer_ != nullptr) {
       writer_->Write(row);
     }
@@ -110,7 +128,10 @@ class Fanout : public RowSink {
   Writer* writer_;
   SortedRows* sorted_;
   int sort_column_;
+  int valid_column_;  // the `valid` flag, -1 where the rows have none
   const PlotFeed& feed_;
+  const RowFilter& filter_;
+  Tally& tally_;
   std::vector<std::optional<float>> values_;
 };
 
@@ -171,8 +192,32 @@ Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisSha
                          "\" in the rows of this command" + Suggestion(columns, options.sort));
   }
   if (Status plot = CheckPlot(columns, axes, options); !plot.ok()) return plot;
+  RowFilter filter;
+  if (Status parsed = RowFilter::Make(columns, options.require, &filter); !parsed.ok()) {
+    return parsed;
+  }
+  if (Status best = CheckBest(columns, options); !best.ok()) return best;
   if (Grid(SizesOf(axes)).size() > 1'000'000'000'000ULL) {
     return Status::Usage("the grid of the inputs has more than 10^12 points");
+  }
+  return Status::Ok();
+}
+
+Status CheckBest(const std::vector<Column>& columns, const OutputOptions& options) {
+  if (options.best.empty()) return Status::Ok();
+  std::string name = options.best;
+  if (name.front() == '-' || name.front() == '+') name.erase(0, 1);
+  const int column = FindColumn(columns, name);
+  if (column < 0) {
+    return Status::Usage("--best: no quantity \"" + name + "\" in the rows of this command" +
+                         Suggestion(columns, name));
+  }
+  const ColumnKind kind = columns[static_cast<std::size_t>(column)].kind;
+  if (kind != ColumnKind::kNumber && kind != ColumnKind::kWhole) {
+    return Status::Usage("--best: \"" + name + "\" is not a number");
+  }
+  if (FindColumn(columns, "valid") < 0) {
+    return Status::Usage("--best: these rows have no validity; it is for a stage or a mode");
   }
   return Status::Ok();
 }
@@ -188,6 +233,7 @@ bool PipelineFits(const RunState& run) {
   // numbers costs about as much as calculating them. This thread keeps to the calculations.
   constexpr std::uint64_t kPipelineFrom = 10'000;
   return run.options.write_rows && run.options.sort.empty() && !run.feed.plot &&
+         run.filter.empty() &&
          run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 
@@ -226,8 +272,7 @@ InOrderOutput::InOrderOutput(const RunState& run) : state_(std::make_unique<Stat
   if (!run.options.sort.empty() && state_->writer) {
     state_->sorted.emplace(run.columns[static_cast<std::size_t>(key.column)].kind, key.rising);
   }
-  state_->fanout =
-      std::make_unique<Fanout>(run.columns, state_->writer.get(), sorted(), key.column, run.feed);
+  state_->fanout = std::make_unique<Fanout>(run, state_->writer.get(), sorted(), key.column);
 }
 
 InOrderOutput::~InOrderOutput() = default;
