@@ -155,8 +155,10 @@ GridBest SearchGrid(const Sweep<P>& sweep, const Grid& grid, const Groups& group
   std::atomic<std::uint64_t> next{0};
   std::vector<std::thread> workers;
   const auto work = [&](unsigned t) {
-    const RowJudge judge(target, filter, &parts[t].tally);
-    SearchChunks(sweep, grid, groups, judge, target.smallest, &next, progress, &parts[t]);
+    GridBest own = parts[t];  // on this thread's own lines of memory, not beside another's
+    const RowJudge judge(target, filter, &own.tally);
+    SearchChunks(sweep, grid, groups, judge, target.smallest, &next, progress, &own);
+    parts[t] = std::move(own);
   };
   try {
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work, t);

@@ -78,7 +78,7 @@ void Validity::Note(const Row& row, std::string* note) const {
   note->clear();
   for (const std::size_t i : faults_) {
     if (!Empty(row[i])) {
-      *note = "fault: " + names_[i] + "=" + CellText(row[i]);
+      note->append("fault: ").append(names_[i]).append("=").append(CellText(row[i]));
       return;
     }
   }
@@ -87,18 +87,25 @@ void Validity::Note(const Row& row, std::string* note) const {
     if (value == nullptr) continue;
     const std::string_view offence = Offence(check, *value);
     if (offence.empty()) continue;
-    *note = std::string(offence) + ": " + check.name + "=" + SingleText(*value);
+    note->append(offence).append(": ").append(check.name).append("=").append(SingleText(*value));
     return;
   }
 }
 
 void Validity::Judge(Row& row) const {
+  // The note is built in storage kept from row to row of this thread: most rows of a long
+  // sweep are judged without an allocation.
+  thread_local std::string spare;
   Cell& note = row[row.size() - 1];
-  if (!std::holds_alternative<std::string>(note)) note = std::string();
-  Note(row, &std::get<std::string>(note));
-  const bool valid = std::get<std::string>(note).empty();
+  if (std::string* text = std::get_if<std::string>(&note)) spare.swap(*text);
+  Note(row, &spare);
+  const bool valid = spare.empty();
   row[row.size() - 2] = valid;
-  if (valid) note = std::monostate{};
+  if (valid) {
+    note = std::monostate{};
+  } else {
+    note = std::move(spare);
+  }
 }
 
 }  // namespace rfstage
