@@ -1,5 +1,6 @@
-// The refinement of a best point between the neighbouring points of its grid: a
-// derivative-free bounded local optimiser (NLopt's subplex) over the inputs given as ranges.
+// The refinement of a best point between the neighbouring points of its grid, over the
+// inputs given as ranges: a local grid of the box (about 200 points), then a derivative-free
+// bounded local optimiser (NLopt's subplex) from the best of them within its cell.
 // The mode is piecewise (mwstage raises U0 by whole volts, warnings switch on), so the search
 // only keeps what a computed point showed: the best value of a point that met every
 // requirement.
@@ -32,11 +33,11 @@ struct Refined {
 };
 
 /// Searches the box for a point of larger worth than `start_value` (smaller when
-/// `smallest`), computing at most `budget` points.
+/// `smallest`): the local grid, then at most `budget` points of the optimiser.
 Refined Refine(const RefineBox& box, double start_value, bool smallest, const Worth& worth,
                int budget);
 
-/// The points a refinement computes at most for `inputs` inputs.
+/// The points the optimiser computes at most for `inputs` inputs (after the local grid).
 int RefineBudget(std::size_t inputs);
 
 }  // namespace rfstage
