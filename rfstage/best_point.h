@@ -124,9 +124,13 @@ void SearchChunks(const Sweep<P>& sweep, const Grid& grid, const Groups& groups,
   for (;;) {
     const std::uint64_t first = next->fetch_add(kChunkPoints, std::memory_order_relaxed);
     if (first >= grid.size() || StopRequested()) return;
-    const std::uint64_t last = std::min(grid.size(), first + kChunkPoints);
+    std::uint64_t last = std::min(grid.size(), first + kChunkPoints);
     grid.IndexOf(first, &index);
     for (std::uint64_t k = first; k < last; ++k) {
+      if (StopRequested()) {  // a stop is taken at the end of a point
+        last = k;
+        break;
+      }
       sweep.Compute(index, &point);
       sink.Clear();
       sweep.Render(point, sink);

@@ -106,7 +106,9 @@ int RefineBudget(std::size_t inputs) { return 40 + 40 * static_cast<int>(inputs)
 Refined Refine(const RefineBox& box, double start_value, bool smallest, const Worth& worth,
                int budget) {
   Refined result;
-  if (box.start.empty()) return result;
+  bool room = false;  // a range of equal ends gives no room to search
+  for (std::size_t i = 0; i < box.start.size(); ++i) room = room || box.lower[i] < box.upper[i];
+  if (!room) return result;
   Objective objective{&worth, smallest, &result, start_value};
   // A local grid first: the mode is piecewise and the requirements cut the box, so a local
   // search alone may stop at a corner a denser grid would have passed.
