@@ -66,11 +66,22 @@ std::string Refusal(const std::vector<Column>& columns, const std::string& text,
   return "--require: \"" + text + "\": " + why + (near.empty() ? "" : "; did you mean " + near + "?");
 }
 
+// `no-warning=CODE`: no warning of one kind. The rows carry no warning codes yet, so every
+// code is refused; this is where a code is to be looked up among the rows' codes.
+Status ParseWarningCode(const std::string& text, const std::string& code) {
+  return Status::Usage("--require: \"" + text + "\": no warning code \"" + code +
+                       "\" is known; give no-warning for every warning");
+}
+
 // A named condition without a number ("valid", "no-stop"); false when `text` names none.
 bool ParseNamed(const std::vector<Column>& columns, const std::string& text, Status* status,
                 Requirement* requirement) {
+  constexpr std::string_view kOneWarning = "no-warning=";
+  if (text.rfind(kOneWarning, 0) == 0) {
+    *status = ParseWarningCode(text, text.substr(kOneWarning.size()));
+    return true;
+  }
   for (const Named& named : kNamed) {
-    // `no-warning=CODE` is read where warning codes are known; until then only the plain one.
     if (text != named.name) continue;
     const int column = FindColumn(columns, std::string(named.column));
     if (column < 0 || columns[static_cast<std::size_t>(column)].name != named.column) {

@@ -147,6 +147,8 @@ TEST(Requirement, MalformedAndUnknownAreUsageErrorsThatSayWhatWasMeant) {
       {&MwstageColumns(), "no-check", "these rows have no limit checks"},
       {&HfstageColumns(), "no-warning", "these rows have no warnings"},
       {&MwmultColumns(), "reserves>=1", "these rows have no reserves"},
+      {&MwstageColumns(), "no-warning=heavy_thermal_mode",
+       "no warning code \"heavy_thermal_mode\" is known"},
   };
   for (const auto& c : cases) {
     Requirement requirement;
