@@ -1,5 +1,8 @@
 #include "mwmult/core.h"
 
+#include <cmath>
+#include <limits>
+
 #include "mwmult/calculation.h"
 #include "mwmult/checks.h"
 #include "mwmult/math_guard.h"
@@ -73,6 +76,46 @@ Outcome Complete(const ParameterSet& parameters, const ModeResults& first,
   if (!Guarded(c, outcome, [&] { CalculateFromFirstHarmonic(c); })) return outcome;
   outcome.status = Status::Report;
   return outcome;
+}
+
+namespace {
+
+// Whether step 7 takes the amplitude `amplitude` after `first`, with the core's own check.
+// Step 7 reads no value of the parameter set.
+bool AmplitudeTaken(const ModeResults& first, float amplitude) {
+  if (!(amplitude > 0.0f)) return false;
+  kit::ClearFaults();
+  const ParameterSet unread{};
+  Outcome outcome;
+  outcome.mode = first;
+  outcome.mode.IN = amplitude;
+  Calculation c{unread, outcome.mode, Guard{}};
+  bool taken = false;
+  return Guarded(c, outcome, [&] { taken = LoadWithinShunt(c); }) && taken;
+}
+
+}  // namespace
+
+std::optional<float> SmallestTakenAmplitude(const ModeResults& first) {
+  const float uk = first.UK;
+  const float rp = first.RP;
+  if (!(uk > 0.0f && rp > 0.0f) || !std::isfinite(uk) || !std::isfinite(rp)) return {};
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  float amplitude = static_cast<float>(static_cast<long double>(uk) / rp);
+  if (!std::isfinite(amplitude)) return {};
+  if (amplitude == 0.0f) amplitude = std::numeric_limits<float>::denorm_min();
+  // The quotient is within a unit or two of the bound: step up to the first one taken, then
+  // down while the one below is taken too (RL grows as IN falls, so the check is monotone).
+  for (int i = 0; i < 64 && !AmplitudeTaken(first, amplitude); ++i) {
+    amplitude = std::nextafter(amplitude, kInfinity);
+  }
+  if (!AmplitudeTaken(first, amplitude)) return {};
+  for (int i = 0; i < 64; ++i) {
+    const float below = std::nextafter(amplitude, 0.0f);
+    if (!AmplitudeTaken(first, below)) break;
+    amplitude = below;
+  }
+  return amplitude;
 }
 
 Outcome Calculate(const ParameterSet& parameters, std::optional<float> amplitude) {

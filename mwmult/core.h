@@ -187,6 +187,12 @@ Outcome Prepare(const ParameterSet& parameters);
 Outcome Complete(const ParameterSet& parameters, const ModeResults& first,
                  std::optional<float> typed = std::nullopt);
 
+/// The smallest amplitude step 7 takes with the mode `first` of Prepare (its UK and RP): the
+/// least single IN above zero whose RL = UK/IN, stored as the step stores it, is not above RP,
+/// about UK/RP. Nothing when no amplitude is taken (UK or RP not above zero, or not finite).
+/// Every larger amplitude is taken too; the rest of the calculation may still stop.
+std::optional<float> SmallestTakenAmplitude(const ModeResults& first);
+
 /// Prepare, then Complete with `amplitude` as the typed amplitude (the computed IN when there
 /// is none): the whole calculation for callers that ask no one for a new amplitude.
 Outcome Calculate(const ParameterSet& parameters, std::optional<float> amplitude = std::nullopt);

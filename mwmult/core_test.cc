@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,36 @@ TEST(CoreAmplitudeTest, AComputedAmplitudeOfZeroIsAskedFor) {
   EXPECT_EQ(outcome.status, Status::SmallerAmplitude);
   EXPECT_EQ(outcome.mode.IN, 0.0f);
   EXPECT_EQ(Calculate(p, 0.5f).status, Status::Report);
+}
+
+TEST(CoreAmplitudeTest, TheSmallestAmplitudeTakenIsTakenAndTheSingleBelowIsNot) {
+  struct Case {
+    float RK, PN;  // over the illustration, IR 10 A
+  } cases[] = {{0.5f, 5.0f}, {0.5f, 1.0f}, {0.3f, 5.0f}, {1.0f, 0.5f}, {0.5f, 0.0f}};
+  for (const Case& c : cases) {
+    ParameterSet p = Illustration();
+    p.RK = c.RK, p.PN = c.PN, p.IR = 10.0f;
+    const Outcome prepared = Prepare(p);
+    ASSERT_EQ(prepared.status, Status::AmplitudeKnown) << c.RK << " " << c.PN;
+    ASSERT_EQ(Complete(p, prepared.mode).status, Status::SmallerAmplitude) << c.RK << " " << c.PN;
+    const std::optional<float> smallest = mwmult::SmallestTakenAmplitude(prepared.mode);
+    ASSERT_TRUE(smallest.has_value());
+    const float quotient = static_cast<float>(prepared.mode.UK / prepared.mode.RP);
+    EXPECT_NEAR(*smallest, quotient, 1e-6 * *smallest);
+    EXPECT_NE(Complete(p, prepared.mode, *smallest).status, Status::SmallerAmplitude) << *smallest;
+    const float below = std::nextafter(*smallest, 0.0f);
+    EXPECT_EQ(Complete(p, prepared.mode, below).status, Status::SmallerAmplitude) << below;
+  }
+}
+
+TEST(CoreAmplitudeTest, NoAmplitudeIsTakenWithoutAPositiveVoltageAndShunt) {
+  ModeResults mode;
+  mode.UK = 26.0f, mode.RP = 0.0f;
+  EXPECT_FALSE(mwmult::SmallestTakenAmplitude(mode).has_value());
+  mode.UK = 0.0f, mode.RP = 30.0f;
+  EXPECT_FALSE(mwmult::SmallestTakenAmplitude(mode).has_value());
+  mode.UK = -26.0f;
+  EXPECT_FALSE(mwmult::SmallestTakenAmplitude(mode).has_value());
 }
 
 TEST(CoreRefusalTest, ValuesTheFormulasCannotTakeAreRefusedInOrder) {

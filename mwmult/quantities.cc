@@ -129,10 +129,26 @@ constexpr std::array<Result, 17> kResults = {{
 }};
 // clang-format on
 
+// The smallest amplitude taken, at the amplitude stop.
+std::optional<double> SmallestTaken(const Outcome& out) {
+  if (out.status != Status::SmallerAmplitude) return {};
+  const std::optional<float> amplitude = SmallestTakenAmplitude(out.mode);
+  if (!amplitude) return {};
+  return static_cast<double>(*amplitude);
+}
+
+constexpr std::array<Result, 1> kStopResults = {{
+    {.symbol = "IN_min", .unit = Unit::kAmpere,
+     .meaning = "smallest current amplitude the load check takes (UK/RP), at the amplitude stop",
+     .aliases = {"amplitude_min"}, .read = SmallestTaken},
+}};
+
 }  // namespace
 
 std::span<const kit::Quantity<ScriptedInputs>> InputQuantities() { return kInputs; }
 
 std::span<const kit::Quantity<Outcome>> ResultQuantities() { return kResults; }
+
+std::span<const kit::Quantity<Outcome>> StopQuantities() { return kStopResults; }
 
 }  // namespace mwmult

@@ -31,6 +31,11 @@ std::span<const kit::Quantity<ScriptedInputs>> InputQuantities();
 /// before a quantity's step (a refusal, a stop, an error).
 std::span<const kit::Quantity<Outcome>> ResultQuantities();
 
+/// What a stop says besides its text: at the amplitude stop, the smallest amplitude the load
+/// check takes (IN_min, SmallestTakenAmplitude), so that a run with that amplitude goes on;
+/// nothing at any other end.
+std::span<const kit::Quantity<Outcome>> StopQuantities();
+
 }  // namespace mwmult
 
 #endif  // MWMULT_QUANTITIES_H_

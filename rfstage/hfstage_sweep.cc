@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "hfstage/check_codes.h"
 #include "hfstage/quantities.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -25,10 +27,15 @@ constexpr std::size_t kStageInputsAt = 2;  // after number, name
 // The fields of a search row, after the inputs, the number and the name.
 constexpr std::array<std::string_view, 3> kSearchFields = {"F2", "P4", "K1"};
 
+// Whether the calculation came to a failed limit check (not to a fault before it).
+bool CheckFailed(const hfstage::StageOutcome& out) {
+  const bool stopped = out.fault && out.fault->place == hfstage::FaultPlace::Calculation;
+  return !stopped && out.failed_check != hfstage::LimitCheck::None;
+}
+
 // The failed limit check, or empty cells.
 void SetCheck(const hfstage::StageOutcome& out, Cell& number, Cell& text) {
-  const bool stopped = out.fault && out.fault->place == hfstage::FaultPlace::Calculation;
-  if (stopped || out.failed_check == hfstage::LimitCheck::None) {
+  if (!CheckFailed(out)) {
     number = std::monostate{};
     text = std::monostate{};
     return;
@@ -76,8 +83,9 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
   columns_.insert(columns_.end(),
                   {{"check_number", ColumnKind::kWhole, {}}, {"check", ColumnKind::kText, {}}});
   AppendColumns(hfstage::ResultQuantities(), &columns_);
-  columns_.insert(columns_.end(),
-                  {{"error", ColumnKind::kWhole, {}}, {"step", ColumnKind::kText, {}}});
+  columns_.insert(columns_.end(), {{"error", ColumnKind::kWhole, {}},
+                                   {"step", ColumnKind::kText, {}},
+                                   {std::string(kCodesColumn), ColumnKind::kList, {}}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
   validity_ = Validity(columns_);
 }
@@ -118,6 +126,9 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
     row[at] = std::monostate{};
     row[at + 1] = std::monostate{};
   }
+  std::string& codes = TextCell(row[at + 2]);
+  codes.clear();
+  if (CheckFailed(out)) AppendCode(hfstage::CodeOf(out.failed_check).code, &codes);
   validity_.Judge(row);
   sink.Take(row);
 }

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "mwmult/stop_codes.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -61,6 +63,8 @@ MwmultModes::MwmultModes() {
   columns_.insert(columns_.end(), {{"fault", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}}});
+  AppendColumns(mwmult::StopQuantities(), &columns_);
+  columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
   validity_ = Validity(columns_);
 }
@@ -88,6 +92,11 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   Cell& stop = row[at++];
   SetCells(mwmult::ResultQuantities(), out, row, &at);
   SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2]});
+  at += 3;
+  SetCells(mwmult::StopQuantities(), out, row, &at);
+  const kit::ConditionCode* code = mwmult::CodeOf(out.status);
+  if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();
+  std::get<std::string>(row[at]).assign(code != nullptr ? code->code : "");  // keeps its storage
   validity_.Judge(row);
   sink.Take(row);
 }

@@ -5,9 +5,11 @@
 
 #include "console/cp866.h"
 #include "mwstage/quantities.h"
+#include "mwstage/warning_codes.h"
 #include "rfstage/number_text.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -109,7 +111,8 @@ MwstageStages::MwstageStages(std::vector<MwTransistor> transistors)
   AppendColumns(mwstage::ResultQuantities(), &columns_);
   columns_.insert(columns_.end(), {{"warnings", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
-                                   {"step", ColumnKind::kText, {}}});
+                                   {"step", ColumnKind::kText, {}},
+                                   {std::string(kCodesColumn), ColumnKind::kList, {}}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
   validity_ = Validity(columns_);
 }
@@ -137,6 +140,11 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   SetCells(mwstage::ResultQuantities(), out, row, &at);
   WarningsText(out, &TextCell(row[at++]));
   SetFault(out.fault, row[at], row[at + 1]);
+  std::string& codes = TextCell(row[at + 2]);
+  codes.clear();
+  for (const mwstage::Warning warning : out.warnings()) {
+    AppendCode(mwstage::CodeOf(warning).code, &codes);
+  }
   validity_.Judge(row);
   sink.Take(row);
 }

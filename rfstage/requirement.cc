@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "rfstage/number_text.h"
 #include "rfstage/suggest.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -66,11 +68,36 @@ std::string Refusal(const std::vector<Column>& columns, const std::string& text,
   return "--require: \"" + text + "\": " + why + (near.empty() ? "" : "; did you mean " + near + "?");
 }
 
-// `no-warning=CODE`: no warning of one kind. The rows carry no warning codes yet, so every
-// code is refused; this is where a code is to be looked up among the rows' codes.
-Status ParseWarningCode(const std::string& text, const std::string& code) {
-  return Status::Usage("--require: \"" + text + "\": no warning code \"" + code +
-                       "\" is known; give no-warning for every warning");
+// The program whose codes the rows of `columns` carry, found by the column of its texts.
+std::optional<CodedProgram> CodedProgramOf(const std::vector<Column>& columns) {
+  for (const Column& column : columns) {
+    if (column.name == "warnings") return CodedProgram::kMwstage;
+    if (column.name == "check") return CodedProgram::kHfstage;
+    if (column.name == "stop") return CodedProgram::kMwmult;
+  }
+  return {};
+}
+
+// `no-warning=CODE`: no warning, check or stop of that code, a code of the rows' program.
+Status ParseCode(const std::vector<Column>& columns, const std::string& text,
+                 const std::string& code, Requirement* requirement) {
+  const std::optional<CodedProgram> program = CodedProgramOf(columns);
+  const int column = CodesColumn(columns);
+  if (!program || column < 0) {
+    return Status::Usage("--require: \"" + text + "\": these rows have no warning codes");
+  }
+  const kit::ConditionCode* found = FindCode(*program, code);
+  if (found == nullptr) {
+    std::vector<std::string> codes;
+    for (const kit::ConditionCode& known : ConditionCodes(*program)) codes.emplace_back(known.code);
+    const std::string near = Nearest(code, codes);
+    return Status::Usage("--require: \"" + text + "\": no warning code \"" + code +
+                         "\" in these rows" + (near.empty() ? "" : "; did you mean " + near + "?"));
+  }
+  requirement->condition = Condition::kNoCode;
+  requirement->columns = {static_cast<std::size_t>(column)};
+  requirement->code = std::string(found->code);
+  return Status::Ok();
 }
 
 // A named condition without a number ("valid", "no-stop"); false when `text` names none.
@@ -78,7 +105,7 @@ bool ParseNamed(const std::vector<Column>& columns, const std::string& text, Sta
                 Requirement* requirement) {
   constexpr std::string_view kOneWarning = "no-warning=";
   if (text.rfind(kOneWarning, 0) == 0) {
-    *status = ParseWarningCode(text, text.substr(kOneWarning.size()));
+    *status = ParseCode(columns, text, text.substr(kOneWarning.size()), requirement);
     return true;
   }
   for (const Named& named : kNamed) {
@@ -201,6 +228,7 @@ bool Holds(const Requirement& requirement, const Row& row) {
     case Condition::kNoWarning:
     case Condition::kNoCheck:
     case Condition::kNoStop: return Empty(row[requirement.columns.front()]);
+    case Condition::kNoCode: return !CellHasCode(row[requirement.columns.front()], requirement.code);
     case Condition::kCompare:
     case Condition::kReserves:
       for (const std::size_t column : requirement.columns) {

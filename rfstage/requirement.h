@@ -1,7 +1,8 @@
 // The requirements of --require: conditions every row kept must meet. A requirement is a
 // comparison of a quantity with a number ("res_U1>=1.2", "eta>0.6", "PEX_W<2") or a named
 // condition: `valid` (validity.h), `no-warning`, `no-check` (hfstage's limit checks),
-// `no-stop` (mwmult's stops), `reserves>=R` (every reserve of the program compared).
+// `no-stop` (mwmult's stops), `reserves>=R` (every reserve of the program compared),
+// `no-warning=CODE` (no warning, check or stop of that code, warning_codes.h).
 #ifndef RFSTAGE_REQUIREMENT_H_
 #define RFSTAGE_REQUIREMENT_H_
 
@@ -25,6 +26,7 @@ enum class Condition {
   kNoCheck,    ///< no failed limit check
   kNoStop,     ///< no stop of the calculation
   kReserves,   ///< every reserve compared with the number
+  kNoCode,     ///< no warning, check or stop of one code (no-warning=CODE)
 };
 
 /// One parsed requirement.
@@ -34,6 +36,7 @@ struct Requirement {
   std::vector<std::size_t> columns;            ///< the columns it reads
   Comparison comparison = Comparison::kGreaterEqual;  ///< for kCompare and kReserves
   double number = 0.0;                         ///< the number compared with
+  std::string code;                            ///< for kNoCode: the code left out
 };
 
 /// Reads `text` as a requirement on rows of `columns`; a usage error ("--require: ...", with

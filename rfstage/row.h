@@ -15,6 +15,7 @@ enum class ColumnKind {
   kWhole,   ///< a whole number (a catalogue number, an error number)
   kFlag,    ///< yes or no
   kText,    ///< UTF-8 text
+  kList,    ///< short words joined by ';' in one text (CSV, table); an array in JSON
 };
 
 /// One column: its header (symbol and unit, "P0_W") and the other names it answers to.

@@ -74,7 +74,8 @@ bool SortedRows::Less(const Entry& a, const Entry& b) const {
       if (x != y) return ValueLess(x, y, rising_);
       break;
     }
-    case ColumnKind::kText: {
+    case ColumnKind::kText:
+    case ColumnKind::kList: {
       const std::string_view all = texts_;
       const std::string_view x = all.substr(a.key >> kLengthBits, a.key & Low(kLengthBits));
       const std::string_view y = all.substr(b.key >> kLengthBits, b.key & Low(kLengthBits));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "console/cp866.h"
+#include "rfstage/name_reading.h"
 #include "rfstage/number_text.h"
 #include "rfstage/suggest.h"
 
@@ -49,24 +50,10 @@ std::string_view TypeDesignation(std::string_view name) {
 }
 
 std::string FoldName(std::string_view utf8) {
-  // Cyrillic capitals that look like Latin ones, and the Latin letter each is taken for.
-  static constexpr struct {
-    char32_t cyrillic;
-    char latin;
-  } kLookalikes[] = {{0x410, 'A'}, {0x412, 'B'}, {0x415, 'E'}, {0x41A, 'K'},
-                     {0x41C, 'M'}, {0x41D, 'H'}, {0x41E, 'O'}, {0x420, 'P'},
-                     {0x421, 'C'}, {0x422, 'T'}, {0x425, 'X'}};
   std::string folded;
   for (std::size_t at = 0; at < utf8.size();) {
-    long code = kit::DecodeUtf8(utf8, &at);
-    if (code < 0) code = 0xFFFD;
-    if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-    if (code >= 0x430 && code <= 0x44F) code -= 0x20;  // Cyrillic small letters
-    if (code == 0x451) code = 0x401;                   // ё
-    for (const auto& pair : kLookalikes) {
-      if (code == static_cast<long>(pair.cyrillic)) code = pair.latin;
-    }
-    AppendUtf8(static_cast<char32_t>(code), &folded);
+    const long code = kit::DecodeUtf8(utf8, &at);
+    AppendUtf8(static_cast<char32_t>(FoldLetter(code < 0 ? 0xFFFD : code)), &folded);
   }
   return folded;
 }
@@ -86,21 +73,49 @@ bool ChooseNumber(long long number, const std::string& item, const std::vector<C
   return false;
 }
 
-// The entry named `item`: the whole name first, then the type designation alone, each
-// exactly and then folded; or the reason there is none.
+// The entries `item` may be read as (ReadsAs), by their whole name or, for a catalogue
+// record, its type designation; each once, in the order of the list.
+std::vector<std::size_t> Readings(const std::string& item, const std::vector<Choosable>& list) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool by_type = list[i].number != 0 && ReadsAs(item, TypeDesignation(list[i].name));
+    if (ReadsAs(item, list[i].name) || by_type) found.push_back(i);
+  }
+  return found;
+}
+
+// The entry named `item`: the whole name exactly, then the type designation exactly, then
+// the one entry it may be read as with case, look-alike letters and transliteration folded
+// (with a note of the entry taken); or the reason there is none: no entry, or more than one.
 bool ChooseName(const std::string& item, const std::vector<Choosable>& list,
-                std::vector<std::size_t>* chosen, std::string* error) {
-  const std::string folded = FoldName(item);
-  for (int pass = 0; pass < 4; ++pass) {
+                std::vector<std::size_t>* chosen, std::string* error,
+                std::vector<std::string>* notes) {
+  for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (pass % 2 == 1 && list[i].number == 0) continue;  // a part has no type apart
-      const std::string_view name =
-          pass % 2 == 0 ? std::string_view(list[i].name) : TypeDesignation(list[i].name);
-      if (pass < 2 ? name == item : FoldName(name) == folded) {
+      if (pass == 1 && list[i].number == 0) continue;  // a part has no type apart
+      if ((pass == 0 ? std::string_view(list[i].name) : TypeDesignation(list[i].name)) == item) {
         chosen->push_back(i);
         return true;
       }
     }
+  }
+  const std::vector<std::size_t> found = Readings(item, list);
+  if (found.size() == 1) {
+    chosen->push_back(found.front());
+    if (notes != nullptr) {
+      notes->push_back("--transistor: " + item + " taken as " + list[found.front()].name);
+    }
+    return true;
+  }
+  if (found.size() > 1) {
+    std::string names;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      names += (k == 0 ? "" : k + 1 == found.size() ? " or " : ", ") + list[found[k]].name;
+    }
+    *error = "--transistor: \"" + item + "\" could be " + names +
+             " (a Latin letter may stand for more than one Cyrillic letter); give the "
+             "catalogue number or the name with its Cyrillic letters";
+    return false;
   }
   *error = "--transistor: no transistor \"" + item + "\" in the catalogue" +
            (list.empty() || list.back().number != 0 ? "" : " or the parts file") +
@@ -111,7 +126,8 @@ bool ChooseName(const std::string& item, const std::vector<Choosable>& list,
 }  // namespace
 
 bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list,
-                       std::vector<std::size_t>* chosen, std::string* error) {
+                       std::vector<std::size_t>* chosen, std::string* error,
+                       std::vector<std::string>* notes) {
   chosen->clear();
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(',', start);
@@ -125,7 +141,7 @@ bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list
     const auto number = ParseWhole(item, std::numeric_limits<long long>::min(),
                                    std::numeric_limits<long long>::max());
     const bool found = number ? ChooseNumber(*number, item, list, chosen, error)
-                              : ChooseName(item, list, chosen, error);
+                              : ChooseName(item, list, chosen, error, notes);
     if (!found) return false;
   }
   if (chosen->empty()) {

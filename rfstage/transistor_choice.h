@@ -25,9 +25,13 @@ std::string FoldName(std::string_view utf8);
 std::string_view TypeDesignation(std::string_view name);
 
 /// The chosen entries of `list` (indices, in the order asked; `all` is every entry), or
-/// nothing with `error` set to the reason.
+/// nothing with `error` set to the reason. A name is taken as it is written, else as the one
+/// entry it may be read as (ReadsAs: case, look-alike letters, transliteration), which adds
+/// a line to `notes` ("--transistor: 2T919B taken as 8 -2Т919В"); a name that may be read as
+/// more than one entry is refused with them all.
 bool ChooseTransistors(std::string_view text, const std::vector<Choosable>& list,
-                       std::vector<std::size_t>* chosen, std::string* error);
+                       std::vector<std::size_t>* chosen, std::string* error,
+                       std::vector<std::string>* notes = nullptr);
 
 }  // namespace rfstage
 

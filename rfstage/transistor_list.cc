@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "rfstage/error_line.h"
+
 namespace rfstage {
 
 Status LoadParts(const std::string& path, std::string_view section,
@@ -21,7 +23,11 @@ Status LoadParts(const std::string& path, std::string_view section,
 Status Choose(const std::string& text, const std::vector<Choosable>& list, std::string_view program,
               std::vector<std::size_t>* chosen) {
   std::string error;
-  if (ChooseTransistors(text, list, chosen, &error)) return Status::Ok();
+  std::vector<std::string> notes;
+  if (ChooseTransistors(text, list, chosen, &error, &notes)) {
+    for (const std::string& note : notes) ErrorLine(note);  // a name read loosely, on stderr
+    return Status::Ok();
+  }
   if (text.find_first_not_of(", ") != std::string::npos) {
     error += " (rfstage catalogue " + std::string(program) + " lists them)";
   }

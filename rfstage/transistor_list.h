@@ -21,7 +21,8 @@ Status LoadParts(const std::string& path, std::string_view section,
                  std::vector<PartRecord>* parts);
 
 /// The entries `text` chooses of `list` (see ChooseTransistors); `program` names the
-/// catalogue command in the message of a name not found.
+/// catalogue command in the message of a name not found. A name taken loosely is said on
+/// stderr ("rfstage: --transistor: 2T919B taken as 8 -2Т919В").
 Status Choose(const std::string& text, const std::vector<Choosable>& list, std::string_view program,
               std::vector<std::size_t>* chosen);
 

@@ -8,6 +8,7 @@
 
 #include "rfstage/number_text.h"
 #include "rfstage/visible_text.h"
+#include "rfstage/warning_codes.h"
 
 namespace rfstage {
 
@@ -64,7 +65,8 @@ class TableFormatter : public Formatter {
         case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
         case ColumnKind::kWhole: widest = 6; break;
         case ColumnKind::kFlag: widest = 3; break;
-        case ColumnKind::kText: widest = 12; break;
+        case ColumnKind::kText:
+        case ColumnKind::kList: widest = 12; break;
       }
       widths_.push_back(std::max(widest, Characters(column.name)));
     }
@@ -171,7 +173,10 @@ class CsvFormatter : public Formatter {
 class JsonFormatter : public Formatter {
  public:
   JsonFormatter(const std::vector<Column>& columns, bool lines) : lines_(lines) {
-    for (const Column& column : columns) keys_.push_back(nlohmann::json(column.name).dump() + ':');
+    for (const Column& column : columns) {
+      keys_.push_back(nlohmann::json(column.name).dump() + ':');
+      lists_.push_back(column.kind == ColumnKind::kList);
+    }
   }
 
   std::string Head() const override { return lines_ ? "" : "[\n"; }
@@ -194,8 +199,11 @@ class JsonFormatter : public Formatter {
         case 2: AppendWhole(std::get<std::int64_t>(cell), out); break;
         case 3: *out += std::get<bool>(cell) ? "true" : "false"; break;
         case 4:
-          *out += nlohmann::json(std::get<std::string>(cell))
-                      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+          if (lists_[i]) {
+            AppendList(std::get<std::string>(cell), out);
+          } else {
+            AppendString(std::get<std::string>(cell), out);
+          }
           break;
         default: *out += "null"; break;
       }
@@ -208,7 +216,22 @@ class JsonFormatter : public Formatter {
   std::string Empty() const override { return lines_ ? "" : "[]\n"; }
 
  private:
+  static void AppendString(std::string_view text, std::string* out) {
+    *out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+
+  // A list column's text "a;b" as ["a","b"].
+  static void AppendList(std::string_view text, std::string* out) {
+    *out += '[';
+    for (const std::string_view item : CodeItems(text)) {
+      if (out->back() != '[') *out += ',';
+      AppendString(item, out);
+    }
+    *out += ']';
+  }
+
   std::vector<std::string> keys_;
+  std::vector<bool> lists_;
   bool lines_;
 };
 

@@ -108,6 +108,8 @@ TEST(Requirement, ATableOfExpressions) {
       {&HfstageColumns(), "reserves>1", Condition::kReserves, Comparison::kGreater, 1,
        {"res_U0", "res_I6", "res_U3", "res_I9", "res_P3"}},
       {&MwmultColumns(), "no-stop", Condition::kNoStop, Comparison::kGreaterEqual, 0, {"stop"}},
+      {&mw, "no-warning=heavy_thermal_mode", Condition::kNoCode, Comparison::kGreaterEqual, 0,
+       {"warning_codes"}},
       {&MwmultColumns(), "eta>0.5", Condition::kCompare, Comparison::kGreater, 0.5f, {"NK"}},
   };
   for (const auto& c : cases) {
@@ -147,8 +149,8 @@ TEST(Requirement, MalformedAndUnknownAreUsageErrorsThatSayWhatWasMeant) {
       {&MwstageColumns(), "no-check", "these rows have no limit checks"},
       {&HfstageColumns(), "no-warning", "these rows have no warnings"},
       {&MwmultColumns(), "reserves>=1", "these rows have no reserves"},
-      {&MwstageColumns(), "no-warning=heavy_thermal_mode",
-       "no warning code \"heavy_thermal_mode\" is known"},
+      {&MwstageColumns(), "no-warning=heavy_thermal_mod",
+       "no warning code \"heavy_thermal_mod\" in these rows; did you mean heavy_thermal_mode?"},
   };
   for (const auto& c : cases) {
     Requirement requirement;
@@ -317,6 +319,28 @@ TEST(RequireCommand, KeepsTheRowsThatMeetEveryRequirementAndCountsTheRest) {
   EXPECT_EQ(ran.err, "rfstage: --require valid: " + std::to_string(not_valid) +
                          " of 54 rows left out\nrfstage: --require eta>0.6: " +
                          std::to_string(low) + " of 54 rows left out\n");
+}
+
+TEST(RequireCommand, NoWarningOfOneCodeLeavesOutThatCodeOnly) {
+  const std::vector<std::string> sweep = {"mwstage", "--transistor", "all", "--freq", "4e8",
+                                          "--power", "10", "--format", "csv"};
+  std::size_t without = 0;
+  for (const auto& row : Records(Rfstage(sweep).out)) {
+    without += row.at("warning_codes").find("heavy_thermal_mode") == std::string::npos ? 1 : 0;
+  }
+  std::vector<std::string> filtered = sweep;
+  filtered.insert(filtered.end(), {"--require", "no-warning=heavy_thermal_mode"});
+  const Ran ran = Rfstage(filtered);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const auto rows = Records(ran.out);
+  EXPECT_EQ(rows.size(), without);
+  EXPECT_LT(rows.size(), 18u);
+  bool other_warning = false;
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.at("warning_codes").find("heavy_thermal_mode"), std::string::npos);
+    other_warning = other_warning || !row.at("warning_codes").empty();
+  }
+  EXPECT_TRUE(other_warning) << "rows of other warnings are kept";
 }
 
 TEST(RequireCommand, NothingIsSaidWhenNothingWasLeftOut) {
