@@ -39,6 +39,7 @@ void Declare(CLI::App& app, CommandLine* line) {
 Status Run(CommandLine& line) {
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
+    line.common.program = command->get_name();
   };
   if (line.mwstage.app->parsed()) {
     format_of(line.mwstage.app);

@@ -24,6 +24,8 @@ struct CommonOptions {
   std::string sort;               ///< --sort QUANTITY
   std::vector<std::string> plot;  ///< --plot Q1,Q2
   std::string output;             ///< --output FILE
+  bool map = false;               ///< --map
+  std::string program;            ///< the subcommand run ("mwstage")
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
   std::vector<std::string> require;  ///< --require EXPR, each given

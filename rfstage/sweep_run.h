@@ -18,6 +18,7 @@
 #include "rfstage/output_stream.h"
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
+#include "rfstage/plot_feed.h"
 #include "rfstage/program.h"
 #include "rfstage/progress.h"
 #include "rfstage/requirement.h"
@@ -37,6 +38,8 @@ struct OutputOptions {
   std::string sort;               ///< quantity to order by ("-KP" rising); empty: as computed
   std::vector<std::string> plot;  ///< quantities to plot; empty: no plot
   std::string output;             ///< the plot's file; empty: the terminal
+  bool map = false;               ///< the plot a heat map with contours over two inputs
+  std::string program;            ///< the subcommand, for the plot's title
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
   std::vector<std::string> require;  ///< --require: every row kept meets them all
   std::string best;               ///< --best QUANTITY (-QUANTITY: the smallest); empty: none
@@ -55,19 +58,11 @@ Status CheckBest(const std::vector<Column>& columns, const OutputOptions& option
 /// when no name is near.
 std::string Suggestion(const std::vector<Column>& columns, const std::string& name);
 
+/// What the options ask of the plot.
+PlotOptions PlotOptionsOf(const OutputOptions& options);
+
 /// The sizes of the axes, for the grid.
 std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes);
-
-/// The plot a sweep feeds, and the columns it takes from the rows.
-struct PlotFeed {
-  std::unique_ptr<Plot> plot;  ///< gnuplot, when a plot is drawn
-  int x_column = -1;           ///< the column of the input that varies
-  std::vector<int> curves;     ///< the columns of the quantities drawn
-};
-
-/// Starts gnuplot over the one varying input; CheckOutput must have passed.
-Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-                 const OutputOptions& options, PlotFeed* feed);
 
 /// Everything one run of a sweep works with, whatever its program.
 struct RunState {
@@ -226,7 +221,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
   const Grid grid(SizesOf(axes));
   PlotFeed feed;
   if (!options.plot.empty()) {
-    if (Status started = StartPlot(sweep.columns(), axes, options, &feed); !started.ok()) {
+    if (Status started = feed.Start(sweep.columns(), axes, PlotOptionsOf(options)); !started.ok()) {
       return started;
     }
   }
@@ -244,7 +239,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
     if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
   }  // the bar is cleared before anything more is said
   SayOnStderr(LeftOutLines(filter, tally.failed, tally.rows));
-  return Ended(stream, out, feed.plot.get(), ending);
+  return Ended(stream, out, feed.plot(), ending);
 }
 
 }  // namespace rfstage
