@@ -33,16 +33,14 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-rfstage::Values ValuesOf(const char* text) {
-  return rfstage::ParseValues(text).values.front();
-}
+rfstage::Values ValuesOf(const char* text) { return rfstage::ParseValues(text).values.front(); }
 
 // The axis of an input of the stage over `values`.
 rfstage::Axis<MwstageStages::Inputs> InputAxis(std::size_t input, const char* text) {
   const rfstage::Values values = ValuesOf(text);
   rfstage::Axis<MwstageStages::Inputs> axis;
-  axis.shape = {"--input", MwstageStages::InputColumn(input), values.size(), false,
-                values.at(0), true};
+  axis.shape = {"--input", MwstageStages::InputColumn(input), values.size(), false, values.at(0),
+                true};
   const auto write = mwstage::InputQuantities()[input].write;
   axis.apply = [write, values](MwstageStages::Inputs& in, std::size_t i) {
     write(in.core, values.at(i));
@@ -77,8 +75,8 @@ double GridRate(const rfstage::Sweep<MwstageStages>& sweep, const rfstage::Grid&
   const rfstage::GridBest found =
       rfstage::SearchGrid(sweep, grid, groups, target, filter, &progress);
   const double seconds = Since(start);
-  if (found.tally.rows != grid.size()) std::printf("the grid judged %llu rows\n",
-                                                  static_cast<unsigned long long>(found.tally.rows));
+  if (found.tally.rows != grid.size())
+    std::printf("the grid judged %llu rows\n", static_cast<unsigned long long>(found.tally.rows));
   return static_cast<double>(grid.size()) / seconds;
 }
 
@@ -146,16 +144,18 @@ int main() {
   }
   one_thread = OneThreadRate(sweep, grid);
   const double share = grid_rate / (cores * core);
-  std::printf("rfstage --best: %llu points (%d transistors x %llu) in %.3f s wall (goal <= 1 s): %s\n",
-              static_cast<unsigned long long>(grid.size()), mwstage::kCatalogueSize,
-              static_cast<unsigned long long>(grid.size() / mwstage::kCatalogueSize), wall,
-              wall <= 1.0 ? "ok" : "ABOVE");
+  std::printf(
+      "rfstage --best: %llu points (%d transistors x %llu) in %.3f s wall (goal <= 1 s): %s\n",
+      static_cast<unsigned long long>(grid.size()), mwstage::kCatalogueSize,
+      static_cast<unsigned long long>(grid.size() / mwstage::kCatalogueSize), wall,
+      wall <= 1.0 ? "ok" : "ABOVE");
   std::printf(
       "rfstage --best grid: %.3g points/s on %u cores, single-thread core %.3g/s: %.2f x cores x "
       "core rate (goal >= 0.8), cost %.2f x the ideal (goal <= 1.25): %s\n",
       grid_rate, cores, core, share, 1.0 / share, 1.0 / share <= 1.25 ? "ok" : "ABOVE");
-  std::printf("rfstage --best grid on one thread: %.3g points/s, %.2f x the core rate (for "
-              "information)\n",
-              one_thread, one_thread / core);
+  std::printf(
+      "rfstage --best grid on one thread: %.3g points/s, %.2f x the core rate (for "
+      "information)\n",
+      one_thread, one_thread / core);
   return 0;
 }

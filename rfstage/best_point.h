@@ -33,9 +33,9 @@ namespace rfstage {
 
 /// What --best asks: the column of the quantity and which way is better.
 struct BestTarget {
-  int column = -1;         ///< the quantity's column
-  bool smallest = false;   ///< -QUANTITY: the smallest value is the best
-  int valid_column = -1;   ///< the `valid` flag
+  int column = -1;        ///< the quantity's column
+  bool smallest = false;  ///< -QUANTITY: the smallest value is the best
+  int valid_column = -1;  ///< the `valid` flag
 };
 
 /// The best point found so far of one group of points (a transistor, or all).
@@ -134,8 +134,7 @@ void SearchChunks(const Sweep<P>& sweep, const Grid& grid, const Groups& groups,
       sweep.Compute(index, &point);
       sink.Clear();
       sweep.Render(point, sink);
-      const std::size_t group =
-          groups.axis < 0 ? 0 : index[static_cast<std::size_t>(groups.axis)];
+      const std::size_t group = groups.axis < 0 ? 0 : index[static_cast<std::size_t>(groups.axis)];
       if (const auto value = sink.best();
           value && Better(found->best[group], *value, k, smallest)) {
         found->best[group] = {true, *value, k};
@@ -154,8 +153,8 @@ GridBest SearchGrid(const Sweep<P>& sweep, const Grid& grid, const Groups& group
   const auto threads = static_cast<unsigned>(
       std::min<std::uint64_t>(cores, (grid.size() + kChunkPoints - 1) / kChunkPoints));
   const std::size_t counts = filter.requirements().size() + 1;
-  std::vector<GridBest> parts(
-      threads, GridBest{std::vector<Candidate>(groups.count), {std::vector<std::uint64_t>(counts), 0}});
+  std::vector<GridBest> parts(threads, GridBest{std::vector<Candidate>(groups.count),
+                                                {std::vector<std::uint64_t>(counts), 0}});
   std::atomic<std::uint64_t> next{0};
   std::vector<std::thread> workers;
   const auto work = [&](unsigned t) {
@@ -247,8 +246,8 @@ Row RefinedRow(const Sweep<P>& sweep, const Grid& grid, const Candidate& candida
     const std::optional<Row> row = FreshRow(sweep, index, MovesOf(movable, x));
     return row ? judge.Worth(*row) : std::nullopt;
   };
-  const Refined refined = Refine(BoxAround(sweep, index, movable), candidate.value,
-                                 target.smallest, worth, RefineBudget(movable.size()));
+  const Refined refined = Refine(BoxAround(sweep, index, movable), candidate.value, target.smallest,
+                                 worth, RefineBudget(movable.size()));
   std::uint64_t points = grid_points + static_cast<std::uint64_t>(refined.evaluations);
   std::optional<Row> row;
   std::string kind = "grid";

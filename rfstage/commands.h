@@ -29,8 +29,8 @@ struct CommonOptions {
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
   std::vector<std::string> require;  ///< --require EXPR, each given
-  std::string best;               ///< --best QUANTITY
-  bool overall = false;           ///< --overall
+  std::string best;                  ///< --best QUANTITY
+  bool overall = false;              ///< --overall
 };
 
 /// The options of a subcommand that calculates a stage: the transistors and the inputs.

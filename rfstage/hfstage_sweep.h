@@ -10,8 +10,8 @@
 #include "hfstage/core.h"
 #include "rfstage/parts_file.h"
 #include "rfstage/sweep_run.h"
-#include "rfstage/validity.h"
 #include "rfstage/transistor_choice.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 

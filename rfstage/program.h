@@ -99,8 +99,8 @@ class Sweep {
                     Point<P>* point) const {
     point->inputs = base_;
     for (const std::size_t i : order_) {
-      const auto found = std::find_if(moved.begin(), moved.end(),
-                                      [i](const auto& m) { return m.first == i; });
+      const auto found =
+          std::find_if(moved.begin(), moved.end(), [i](const auto& m) { return m.first == i; });
       if (found != moved.end()) {
         axes_[i].set(point->inputs, found->second);
       } else {

@@ -65,7 +65,8 @@ std::string Refusal(const std::vector<Column>& columns, const std::string& text,
   if (FindColumn(columns, near) == FindColumn(columns, name) && FindColumn(columns, name) >= 0) {
     near.clear();  // the name is right: what is wrong is the rest
   }
-  return "--require: \"" + text + "\": " + why + (near.empty() ? "" : "; did you mean " + near + "?");
+  return "--require: \"" + text + "\": " + why +
+         (near.empty() ? "" : "; did you mean " + near + "?");
 }
 
 // The program whose codes the rows of `columns` carry, found by the column of its texts.
@@ -228,7 +229,8 @@ bool Holds(const Requirement& requirement, const Row& row) {
     case Condition::kNoWarning:
     case Condition::kNoCheck:
     case Condition::kNoStop: return Empty(row[requirement.columns.front()]);
-    case Condition::kNoCode: return !CellHasCode(row[requirement.columns.front()], requirement.code);
+    case Condition::kNoCode:
+      return !CellHasCode(row[requirement.columns.front()], requirement.code);
     case Condition::kCompare:
     case Condition::kReserves:
       for (const std::size_t column : requirement.columns) {
@@ -269,8 +271,7 @@ std::vector<std::string> LeftOutLines(const RowFilter& filter,
   for (std::size_t i = 0; i < failed.size() && i < filter.requirements().size(); ++i) {
     if (failed[i] == 0) continue;
     lines.push_back("--require " + filter.requirements()[i].text + ": " +
-                    std::to_string(failed[i]) + " of " + std::to_string(rows) +
-                    " rows left out");
+                    std::to_string(failed[i]) + " of " + std::to_string(rows) + " rows left out");
   }
   return lines;
 }

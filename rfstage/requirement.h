@@ -31,12 +31,12 @@ enum class Condition {
 
 /// One parsed requirement.
 struct Requirement {
-  std::string text;                            ///< as typed, for the messages
-  Condition condition = Condition::kCompare;   ///< what it asks
-  std::vector<std::size_t> columns;            ///< the columns it reads
+  std::string text;                                   ///< as typed, for the messages
+  Condition condition = Condition::kCompare;          ///< what it asks
+  std::vector<std::size_t> columns;                   ///< the columns it reads
   Comparison comparison = Comparison::kGreaterEqual;  ///< for kCompare and kReserves
-  double number = 0.0;                         ///< the number compared with
-  std::string code;                            ///< for kNoCode: the code left out
+  double number = 0.0;                                ///< the number compared with
+  std::string code;                                   ///< for kNoCode: the code left out
 };
 
 /// Reads `text` as a requirement on rows of `columns`; a usage error ("--require: ...", with
@@ -76,8 +76,7 @@ struct Tally {
 /// The lines that say what was left out: one per requirement that left a row out,
 /// "--require eta>0.6: 120 of 400 rows left out"; `failed` as RowFilter::Keep counts.
 std::vector<std::string> LeftOutLines(const RowFilter& filter,
-                                      const std::vector<std::uint64_t>& failed,
-                                      std::uint64_t rows);
+                                      const std::vector<std::uint64_t>& failed, std::uint64_t rows);
 
 /// Writes each line onto stderr after the program's name.
 void SayOnStderr(const std::vector<std::string>& lines);

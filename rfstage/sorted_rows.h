@@ -57,7 +57,7 @@ class SortedRows {
   std::uint32_t row_ = 0;
   std::vector<Entry> keyed_;
   std::vector<std::uint64_t> empty_;  // places of the rows with an empty key, in order
-  std::vector<Entry> invalid_keyed_;          // the same of the rows that are not valid
+  std::vector<Entry> invalid_keyed_;  // the same of the rows that are not valid
   std::vector<std::uint64_t> invalid_empty_;
   std::string texts_;                 // the keys of a text column, one after another
 };

@@ -65,8 +65,9 @@ class Fanout : public RowSink {
     }
     if (feed_) feed_.Add(row);
     if (sorted_ != nullptr) {
-      const bool* valid =
-          valid_column_ < 0 ? nullptr : std::get_if<bool>(&row[static_cast<std::size_t>(valid_column_)]);
+      const bool* valid = valid_column_ < 0
+                              ? nullptr
+                              : std::get_if<bool>(&row[static_cast<std::size_t>(valid_column_)]);
       sorted_->Add(row[static_cast<std::size_t>(sort_column_)], valid == nullptr || *valid);
     } else if (writer_ != nullptr) {
       writer_->Write(row);
@@ -142,8 +143,7 @@ bool PipelineFits(const RunState& run) {
   // A long sweep turns its results into rows and text on other threads: writing a row's
   // numbers costs about as much as calculating them. This thread keeps to the calculations.
   constexpr std::uint64_t kPipelineFrom = 10'000;
-  return run.options.write_rows && run.options.sort.empty() && !run.feed &&
-         run.filter.empty() &&
+  return run.options.write_rows && run.options.sort.empty() && !run.feed && run.filter.empty() &&
          run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 

@@ -42,8 +42,8 @@ struct OutputOptions {
   std::string program;            ///< the subcommand, for the plot's title
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
   std::vector<std::string> require;  ///< --require: every row kept meets them all
-  std::string best;               ///< --best QUANTITY (-QUANTITY: the smallest); empty: none
-  bool overall = false;           ///< --overall: one best point of all transistors
+  std::string best;                  ///< --best QUANTITY (-QUANTITY: the smallest); empty: none
+  bool overall = false;              ///< --overall: one best point of all transistors
 };
 
 /// Whether the options fit the sweep: an unknown quantity, a plot over more than one varying

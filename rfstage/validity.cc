@@ -68,7 +68,8 @@ Validity::Validity(const std::vector<Column>& columns) {
     if (column.kind != ColumnKind::kNumber) continue;
     ColumnCheck check{i, Bound::kFinite, {}, column.name};
     for (const AliasBound& rule : kBounds) {
-      if (HasAlias(column, rule.alias)) check = {i, rule.bound, std::string(rule.what), column.name};
+      if (HasAlias(column, rule.alias))
+        check = {i, rule.bound, std::string(rule.what), column.name};
     }
     checks_.push_back(std::move(check));
   }

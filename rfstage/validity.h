@@ -15,18 +15,18 @@ namespace rfstage {
 
 /// What a value of a row must be to be meaningful.
 enum class Bound {
-  kFinite,          ///< a finite number (every number of the row)
-  kNotNegative,     ///< >= 0: supply power, dissipation, a case-temperature limit
-  kPositive,        ///< > 0: a power gain
-  kFraction,        ///< 0 to 1: an efficiency
+  kFinite,       ///< a finite number (every number of the row)
+  kNotNegative,  ///< >= 0: supply power, dissipation, a case-temperature limit
+  kPositive,     ///< > 0: a power gain
+  kFraction,     ///< 0 to 1: an efficiency
 };
 
 /// The checks of one column.
 struct ColumnCheck {
-  std::size_t column = 0;      ///< the column checked
+  std::size_t column = 0;        ///< the column checked
   Bound bound = Bound::kFinite;  ///< what its value must be
-  std::string what;            ///< the offence the note names ("negative supply power")
-  std::string name;            ///< the column's header, for the note
+  std::string what;              ///< the offence the note names ("negative supply power")
+  std::string name;              ///< the column's header, for the note
 };
 
 /// The judgement of the rows of one list of columns: the checks found from the columns'

@@ -101,14 +101,25 @@ TEST(Requirement, ATableOfExpressions) {
       {&mw, "U0_raised==0", Condition::kCompare, Comparison::kEqual, 0, {"U0_raised"}},
       {&mw, "valid", Condition::kValid, Comparison::kGreaterEqual, 0, {"valid"}},
       {&mw, "no-warning", Condition::kNoWarning, Comparison::kGreaterEqual, 0, {"warnings"}},
-      {&mw, "reserves>=1.2", Condition::kReserves, Comparison::kGreaterEqual, 1.2f,
+      {&mw,
+       "reserves>=1.2",
+       Condition::kReserves,
+       Comparison::kGreaterEqual,
+       1.2f,
        {"res_U1", "res_U2", "res_P2"}},
-      {&HfstageColumns(), "no-check", Condition::kNoCheck, Comparison::kGreaterEqual, 0,
-       {"check"}},
-      {&HfstageColumns(), "reserves>1", Condition::kReserves, Comparison::kGreater, 1,
+      {&HfstageColumns(), "no-check", Condition::kNoCheck, Comparison::kGreaterEqual, 0, {"check"}},
+      {&HfstageColumns(),
+       "reserves>1",
+       Condition::kReserves,
+       Comparison::kGreater,
+       1,
        {"res_U0", "res_I6", "res_U3", "res_I9", "res_P3"}},
       {&MwmultColumns(), "no-stop", Condition::kNoStop, Comparison::kGreaterEqual, 0, {"stop"}},
-      {&mw, "no-warning=heavy_thermal_mode", Condition::kNoCode, Comparison::kGreaterEqual, 0,
+      {&mw,
+       "no-warning=heavy_thermal_mode",
+       Condition::kNoCode,
+       Comparison::kGreaterEqual,
+       0,
        {"warning_codes"}},
       {&MwmultColumns(), "eta>0.5", Condition::kCompare, Comparison::kGreater, 0.5f, {"NK"}},
   };
@@ -133,8 +144,9 @@ TEST(Requirement, MalformedAndUnknownAreUsageErrorsThatSayWhatWasMeant) {
     const char* text;
     const char* says;
   } cases[] = {
-      {&MwstageColumns(), "etta>0.6", "no quantity \"etta\" in the rows of this command; did "
-                                      "you mean eta?"},
+      {&MwstageColumns(), "etta>0.6",
+       "no quantity \"etta\" in the rows of this command; did "
+       "you mean eta?"},
       {&MwstageColumns(), "res_U7>=1", "did you mean res_U1?"},
       {&MwstageColumns(), "reserve>=1", "did you mean reserves?"},
       {&MwstageColumns(), "vaild", "did you mean valid?"},
@@ -262,8 +274,8 @@ TEST(Validity, TheSortPutsEveryValidRowFirst) {
   const struct {
     Cell key;
     bool valid;
-  } rows[] = {{5.0f, false}, {1.0f, true}, {std::monostate{}, true}, {9.0f, false},
-              {3.0f, true},  {std::monostate{}, false}};
+  } rows[] = {{5.0f, false}, {1.0f, true}, {std::monostate{}, true},
+              {9.0f, false}, {3.0f, true}, {std::monostate{}, false}};
   sorted.StartPoint(0);
   for (const auto& row : rows) sorted.Add(row.key, row.valid);
   sorted.Sort();
@@ -273,8 +285,8 @@ TEST(Validity, TheSortPutsEveryValidRowFirst) {
 }
 
 TEST(Validity, EveryStageRowEndsWithItsVerdict) {
-  const Ran ran = Rfstage({"mwstage", "--transistor", "all", "--freq", "4e8", "--power", "10",
-                           "--format", "csv"});
+  const Ran ran = Rfstage(
+      {"mwstage", "--transistor", "all", "--freq", "4e8", "--power", "10", "--format", "csv"});
   ASSERT_EQ(ran.status, 0) << ran.err;
   int invalid = 0;
   for (const auto& row : Records(ran.out)) {
@@ -291,9 +303,9 @@ TEST(Validity, EveryStageRowEndsWithItsVerdict) {
 // ---- --require as a process ------------------------------------------------------------
 
 TEST(RequireCommand, KeepsTheRowsThatMeetEveryRequirementAndCountsTheRest) {
-  const std::vector<std::string> sweep = {"mwstage", "--transistor", "all", "--freq", "4e8",
-                                          "--power", "10", "--supply", "20:30:3", "--format",
-                                          "csv"};
+  const std::vector<std::string> sweep = {"mwstage", "--transistor", "all", "--freq",
+                                          "4e8",     "--power",      "10",  "--supply",
+                                          "20:30:3", "--format",     "csv"};
   const Ran all = Rfstage(sweep);
   ASSERT_EQ(all.status, 0) << all.err;
   int not_valid = 0;
@@ -322,8 +334,8 @@ TEST(RequireCommand, KeepsTheRowsThatMeetEveryRequirementAndCountsTheRest) {
 }
 
 TEST(RequireCommand, NoWarningOfOneCodeLeavesOutThatCodeOnly) {
-  const std::vector<std::string> sweep = {"mwstage", "--transistor", "all", "--freq", "4e8",
-                                          "--power", "10", "--format", "csv"};
+  const std::vector<std::string> sweep = {"mwstage", "--transistor", "all",      "--freq", "4e8",
+                                          "--power", "10",           "--format", "csv"};
   std::size_t without = 0;
   for (const auto& row : Records(Rfstage(sweep).out)) {
     without += row.at("warning_codes").find("heavy_thermal_mode") == std::string::npos ? 1 : 0;
@@ -356,8 +368,7 @@ TEST(RequireCommand, ABadExpressionIsStatusTwoWithTheNameMeant) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--require",
-        "etta>0.6"},
+      {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--require", "etta>0.6"},
        "rfstage: --require: \"etta>0.6\": no quantity \"etta\" in the rows of this command; "
        "did you mean eta?\n"},
       {{"hfstage", "--transistor", "1", "--freq", "28e6", "--power", "40", "--angle", "90",
@@ -491,21 +502,42 @@ TEST(BestCommand, AtLeastAsGoodAsAFineGridAndConfirmedByTheCore) {
     return a;
   };
   const BestProblem problems[] = {
-      {"mwstage", with({"--transistor", "11"}, at400), {"--supply", "20:40:5"},
-       {"--supply", "20:40:401"}, "eta", {"reserves>=1"}},
-      {"mwstage", with({"--transistor", "11,12,4"}, at400),
-       {"--supply", "20:40:6", "--bias", "-1:1:5"}, {"--supply", "20:40:101", "--bias", "-1:1:41"},
-       "eta", {"reserves>=1"}},
-      {"mwstage", with({"--transistor", "11,12"}, at400),
-       {"--supply", "20:40:6", "--bias", "-1:1:5"}, {"--supply", "20:40:101", "--bias", "-1:1:41"},
-       "-PEX", {"reserves>=1", "eta>0.6"}},
-      {"hfstage", {"--transistor", "1,8", "--freq", "28e6", "--power", "40"},
+      {"mwstage",
+       with({"--transistor", "11"}, at400),
+       {"--supply", "20:40:5"},
+       {"--supply", "20:40:401"},
+       "eta",
+       {"reserves>=1"}},
+      {"mwstage",
+       with({"--transistor", "11,12,4"}, at400),
+       {"--supply", "20:40:6", "--bias", "-1:1:5"},
+       {"--supply", "20:40:101", "--bias", "-1:1:41"},
+       "eta",
+       {"reserves>=1"}},
+      {"mwstage",
+       with({"--transistor", "11,12"}, at400),
+       {"--supply", "20:40:6", "--bias", "-1:1:5"},
+       {"--supply", "20:40:101", "--bias", "-1:1:41"},
+       "-PEX",
+       {"reserves>=1", "eta>0.6"}},
+      {"hfstage",
+       {"--transistor", "1,8", "--freq", "28e6", "--power", "40"},
        {"--angle", "60:120:7", "--supply", "20:30:5"},
-       {"--angle", "60:120:121", "--supply", "20:30:41"}, "eta", {"no-check"}},
-      {"mwmult", {"--file", kDoubler}, {"--set", "PN=2:7:6", "--set", "Q=40:100:7"},
-       {"--set", "PN=2:7:51", "--set", "Q=40:100:61"}, "NK", {"no-stop"}},
-      {"mwmult", {"--file", kDoubler}, {"--set", "Q=40:100:7"}, {"--set", "Q=40:100:601"},
-       "-PP", {"no-stop"}},
+       {"--angle", "60:120:121", "--supply", "20:30:41"},
+       "eta",
+       {"no-check"}},
+      {"mwmult",
+       {"--file", kDoubler},
+       {"--set", "PN=2:7:6", "--set", "Q=40:100:7"},
+       {"--set", "PN=2:7:51", "--set", "Q=40:100:61"},
+       "NK",
+       {"no-stop"}},
+      {"mwmult",
+       {"--file", kDoubler},
+       {"--set", "Q=40:100:7"},
+       {"--set", "Q=40:100:601"},
+       "-PP",
+       {"no-stop"}},
   };
   for (const BestProblem& p : problems) CheckBestProblem(p);
 }
@@ -525,9 +557,9 @@ TEST(BestCommand, SaysWhichPointItIsAndHowManyWereComputed) {
 }
 
 TEST(BestCommand, OneRowOverallAndTheSmallestWithAMinus) {
-  const std::vector<std::string> grid = {"mwstage", "--transistor", "11,12,4", "--freq", "4e8",
-                                         "--power", "10", "--supply", "20,28",
-                                         "--format", "csv"};
+  const std::vector<std::string> grid = {"mwstage", "--transistor", "11,12,4", "--freq",
+                                         "4e8",     "--power",      "10",      "--supply",
+                                         "20,28",   "--format",     "csv"};
   std::vector<std::string> overall = grid;
   overall.insert(overall.end(), {"--best", "-PEX", "--overall"});
   const Ran ran = Rfstage(overall);
@@ -570,8 +602,8 @@ TEST(BestCommand, NotWithSortOrPlot) {
     EXPECT_EQ(ran.status, 2) << other;
     EXPECT_EQ(ran.err, "rfstage: " + std::string(other) + ": not with --best\n");
   }
-  const Ran overall = Rfstage({"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10",
-                               "--overall"});
+  const Ran overall =
+      Rfstage({"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--overall"});
   EXPECT_EQ(overall.status, 2);
   EXPECT_NE(overall.err.find("--best"), std::string::npos) << overall.err;
 }
@@ -580,18 +612,16 @@ TEST(BestCommand, NotWithSortOrPlot) {
 // rfstage ends by the signal. The points are slow (U0 raised a volt a calculation over a
 // long way, some milliseconds each), so the search is still on when the signal comes.
 TEST(BestCommand, AStopSignalEndsTheSearchCleanly) {
-  const struct rlimit no_core {
-    0, 0
-  };
+  const struct rlimit no_core { 0, 0 };
   setrlimit(RLIMIT_CORE, &no_core);
   struct sigaction plain {
   }, kept;
   plain.sa_handler = SIG_DFL;
   sigaction(SIGINT, &plain, &kept);
-  test_support::PtySession session({RFSTAGE_BINARY, "mwstage", "--transistor", "1", "--freq",
-                                    "4e9", "--power", "1e10:1e10:20000", "--supply", "1e-3",
-                                    "--best", "eta", "--format", "csv"},
-                                   true);
+  test_support::PtySession session(
+      {RFSTAGE_BINARY, "mwstage", "--transistor", "1", "--freq", "4e9", "--power",
+       "1e10:1e10:20000", "--supply", "1e-3", "--best", "eta", "--format", "csv"},
+      true);
   sigaction(SIGINT, &kept, nullptr);
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.ReadUntil(" points", 60'000)) << "no progress bar";

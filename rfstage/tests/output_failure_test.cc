@@ -144,8 +144,7 @@ TEST(OutputFailure, SortKeepsKeysNotRows) {
   ASSERT_EQ(records->size(), 1u + 18u * 2223u);
   const std::vector<std::string>& header = records->front();
   const auto column = [&header](const char* name) {
-    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
-                                    header.begin());
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
   };
   const std::size_t kp = column("KP");
   const std::size_t valid = column("valid");
