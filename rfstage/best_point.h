@@ -141,7 +141,7 @@ void SearchChunks(const Sweep<P>& sweep, const Grid& grid, const Groups& groups,
       }
       grid.Next(&index);
     }
-    progress->Add(last - first);
+    progress->AddShared(last - first);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "mwstage/core.h"
 #include "rfstage/best_point.h"
 #include "rfstage/input_options.h"
+#include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/writers.h"
 
@@ -42,6 +43,7 @@ struct StageOptions {
   std::string parts;                      ///< --parts FILE
   bool search = false;                    ///< --search
   std::vector<InputOption<Core>> inputs;  ///< the core's inputs, one option each
+  PointsOption points;                    ///< --points FILE
 };
 
 /// rfstage mwstage's options.

@@ -140,8 +140,8 @@ std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes) {
 }
 
 bool PipelineFits(const RunState& run) {
-  // A long sweep turns its results into rows and text on other threads: writing a row's
-  // numbers costs about as much as calculating them. This thread keeps to the calculations.
+  // A long sweep is computed and turned into text on every processor, in batches of points;
+  // a short one is not worth the threads.
   constexpr std::uint64_t kPipelineFrom = 10'000;
   return run.options.write_rows && run.options.sort.empty() && !run.feed && run.filter.empty() &&
          run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;

@@ -119,16 +119,19 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   if (!PipelineFits(run)) return false;
   std::unique_ptr<Pipeline<P>> pipeline;
   try {
-    pipeline =
-        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads());
+    pipeline = std::make_unique<Pipeline<P>>(sweep, run.grid, run.options.format, &run.stream,
+                                             PipelineThreads());
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }
-  std::vector<std::size_t> index(sweep.shapes().size(), 0);
-  do {
-    sweep.Compute(index, &pipeline->Next());
-    run.progress.Step();
-  } while (!pipeline->Stopped() && !StopRequested() && run.grid.Next(&index));
+  const std::uint64_t points = run.grid.size();
+  for (std::uint64_t first = 0; first < points && !pipeline->Stopped() && !StopRequested();
+       first += kBatchPoints) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBatchPoints, points - first));
+    pipeline->Hand(first, count);
+    run.progress.Add(count);
+  }
   pipeline->End();
   return true;
 }
