@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rfstage/commands.h"
+#include "rfstage/design_commands.h"
 #include "rfstage/empty_option.h"
 #include "rfstage/error_line.h"
 #include "rfstage/output_stream.h"
@@ -23,6 +24,8 @@ struct CommandLine {
   HfstageOptions hfstage;
   MwmultOptions mwmult;
   CatalogueOptions catalogue;
+  DesignCommand match;
+  DesignCommand sheet;
 };
 
 void Declare(CLI::App& app, CommandLine* line) {
@@ -33,6 +36,16 @@ void Declare(CLI::App& app, CommandLine* line) {
   DeclareHfstage(app, &line->hfstage, &line->common);
   DeclareMwmult(app, &line->mwmult, &line->common);
   DeclareCatalogue(app, &line->catalogue, &line->common);
+  DeclareMatch(app, &line->match, &line->common);
+  DeclareSheet(app, &line->sheet, &line->common);
+}
+
+// The program's subcommand under a design command.
+CLI::App* DesignProgram(const DesignCommand& command) {
+  for (CLI::App* program : {command.mwstage.app, command.hfstage.app, command.mwmult.app}) {
+    if (program->parsed()) return program;
+  }
+  return command.mwmult.app;
 }
 
 // The subcommand that was given, run.
@@ -52,6 +65,14 @@ Status Run(CommandLine& line) {
   if (line.mwmult.app->parsed()) {
     format_of(line.mwmult.app);
     return RunMwmult(line.mwmult, line.common);
+  }
+  if (line.match.app->parsed()) {
+    format_of(DesignProgram(line.match));
+    return RunMatch(line.match, line.common);
+  }
+  if (line.sheet.app->parsed()) {
+    format_of(DesignProgram(line.sheet));
+    return RunSheet(line.sheet, line.common);
   }
   format_of(line.catalogue.app);
   return RunCatalogue(line.catalogue, line.common);

@@ -4,6 +4,7 @@
 #define RFSTAGE_COMMANDS_H_
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "mwmult/quantities.h"
 #include "mwstage/core.h"
 #include "rfstage/best_point.h"
+#include "rfstage/hfstage_sweep.h"
 #include "rfstage/input_options.h"
+#include "rfstage/mwmult_sweep.h"
+#include "rfstage/mwstage_sweep.h"
 #include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/writers.h"
@@ -84,6 +88,16 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common);
 Status RunMwmult(const MwmultOptions& options, const CommonOptions& common);
 /// rfstage catalogue.
 Status RunCatalogue(const CatalogueOptions& options, const CommonOptions& common);
+
+/// The stage sweep of the options of `rfstage mwstage` (not --search) handed to `use`.
+Status WithMwstageStages(const MwstageOptions& options,
+                         const std::function<Status(const Sweep<MwstageStages>&)>& use);
+/// The stage sweep of the options of `rfstage hfstage` (not --search) handed to `use`.
+Status WithHfstageStages(const HfstageOptions& options,
+                         const std::function<Status(const Sweep<HfstageStages>&)>& use);
+/// The sweep of the options of `rfstage mwmult` handed to `use`.
+Status WithMwmultModes(const MwmultOptions& options,
+                       const std::function<Status(const Sweep<MwmultModes>&)>& use);
 
 /// rfstage catalogue mwstage: the 18 records and the parts of the file `parts` (if any).
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common);

@@ -87,6 +87,12 @@ void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* commo
 
 Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
   if (options.search) return RunSearch(options, common);
+  return WithHfstageStages(options,
+                           [&](const Sweep<HfstageStages>& sweep) { return Finish(sweep, common); });
+}
+
+Status WithHfstageStages(const HfstageOptions& options,
+                         const std::function<Status(const Sweep<HfstageStages>&)>& use) {
   if (options.transistor_option->count() == 0) {
     return Status::Usage(
         "--transistor: required (a catalogue number, a name, all), or give --search");
@@ -118,7 +124,7 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
                         }});
   }
   const Sweep<HfstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
+  return use(sweep);
 }
 
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common) {

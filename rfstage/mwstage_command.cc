@@ -87,6 +87,12 @@ void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* commo
 
 Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
   if (options.search) return RunSearch(options, common);
+  return WithMwstageStages(options,
+                           [&](const Sweep<MwstageStages>& sweep) { return Finish(sweep, common); });
+}
+
+Status WithMwstageStages(const MwstageOptions& options,
+                         const std::function<Status(const Sweep<MwstageStages>&)>& use) {
   if (options.transistor_option->count() == 0) {
     return Status::Usage(
         "--transistor: required (a catalogue number, a name, all), or give --search");
@@ -117,7 +123,7 @@ Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
                         }});
   }
   const Sweep<MwstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
+  return use(sweep);
 }
 
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common) {
