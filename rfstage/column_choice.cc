@@ -103,6 +103,23 @@ Status Add(const Column& column, ChosenColumn from, ColumnChoice* choice) {
   return Status::Ok();
 }
 
+// Cuts a text cell of more than `width` characters to `width`, the last one "…".
+void Clip(std::size_t width, Cell* cell) {
+  std::string* text = std::get_if<std::string>(cell);
+  if (text == nullptr || width == 0) return;
+  std::size_t characters = 0;
+  std::size_t cut = text->size();
+  for (std::size_t at = 0; at < text->size(); ++at) {
+    if ((static_cast<unsigned char>((*text)[at]) & 0xC0) == 0x80) continue;
+    if (characters == width - 1) cut = std::min(cut, at);
+    if (++characters > width) {
+      text->resize(cut);
+      *text += "\u2026";
+      return;
+    }
+  }
+}
+
 // Formats the chosen cells of each row through the formatter of the chosen columns.
 class Chosen : public Formatter {
  public:
@@ -133,6 +150,7 @@ void ColumnChoice::Choose(const Row& row, Row* chosen) const {
     const Cell& cell = row[static_cast<std::size_t>(from[i].source)];
     if (from[i].derived == nullptr) {
       (*chosen)[i] = cell;
+      if (clip_texts) Clip(TableWidth(columns[i]), &(*chosen)[i]);
       continue;
     }
     float value = 0.0f;

@@ -42,6 +42,9 @@ struct ChosenColumn {
 struct ColumnChoice {
   std::vector<Column> columns;     ///< the chosen columns, in order
   std::vector<ChosenColumn> from;  ///< where each one's cells come from
+  /// Whether a text longer than its column's width in the table is cut there, ending in "…"
+  /// (the narrow table of a terminal; the whole text is in the other formats).
+  bool clip_texts = false;
   /// The cells of the chosen columns of `row`.
   void Choose(const Row& row, Row* chosen) const;
 };

@@ -11,6 +11,7 @@
 #include "hfstage/core.h"
 #include "mwmult/quantities.h"
 #include "mwstage/core.h"
+#include "rfstage/best_point.h"
 #include "rfstage/hfstage_sweep.h"
 #include "rfstage/input_options.h"
 #include "rfstage/mwmult_sweep.h"
@@ -34,6 +35,9 @@ struct CommonOptions {
   std::vector<std::string> columns;  ///< --columns LIST
   bool terminal = false;             ///< whether stdout is a terminal
   bool progress = false;             ///< whether stderr is a terminal
+  std::vector<std::string> require;  ///< --require EXPR, each given
+  std::string best;                  ///< --best QUANTITY
+  bool overall = false;              ///< --overall
 };
 
 /// The options of a subcommand that calculates a stage: the transistors and the inputs.
@@ -108,6 +112,9 @@ std::string HelpFooter(bool values);
 /// Declares --format, --sort, --plot and --output on a calculating subcommand.
 void AddOutputOptions(CLI::App* command, CommonOptions* options);
 
+/// Declares --require, --best and --overall (with the output options).
+void AddDesignOptions(CLI::App* command, CommonOptions* options);
+
 /// Declares --format alone (for the catalogue).
 void AddFormatOption(CLI::App* command, CommonOptions* options);
 
@@ -124,13 +131,18 @@ Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
   if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
     return fits;
   }
+  // The best points are rows of their own columns, one a transistor (or one in all).
+  const bool best = !options.best.empty();
+  const std::vector<Column> shown = best ? BestColumns(sweep.columns()) : sweep.columns();
   LayoutAsked asked = LayoutOf(common);
-  asked.one_row = asked.terminal && !asked.format_given && options.write_rows && OneRow(sweep);
+  const bool one_row = best ? GroupsOf(sweep.shapes(), options.overall).count == 1 : OneRow(sweep);
+  asked.one_row = asked.terminal && !asked.format_given && options.write_rows && one_row;
   std::string note;
-  if (Status laid = LayOut(sweep.columns(), sweep.shapes(), asked, &options, &note); !laid.ok()) {
+  if (Status laid = LayOut(shown, sweep.shapes(), asked, &options, &note); !laid.ok()) {
     return laid;
   }
-  Status ran = RunSweep(sweep, options, stdout);
+  Status ran = options.best.empty() ? RunSweep(sweep, options, stdout)
+                                    : RunBest(sweep, options, stdout);
   if (ran.ok()) SayNote(note);
   return ran;
 }

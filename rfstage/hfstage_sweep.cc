@@ -7,6 +7,7 @@
 #include "hfstage/quantities.h"
 #include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -87,6 +88,8 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
                                    {"step", ColumnKind::kText, {}},
                                    FaultWordsColumn(),
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -130,6 +133,7 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   std::string& codes = TextCell(row[at + 3]);
   codes.clear();
   if (CheckFailed(out)) AppendCode(hfstage::CodeOf(out.failed_check).code, &codes);
+  validity_.Judge(row);
   sink.Take(row);
 }
 

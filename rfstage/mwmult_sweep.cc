@@ -6,6 +6,7 @@
 #include "mwmult/stop_codes.h"
 #include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -69,6 +70,8 @@ MwmultModes::MwmultModes() {
                                    FaultWordsColumn("error_text")});
   AppendColumns(mwmult::StopQuantities(), &columns_);
   columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 MwmultModes::Outcome MwmultModes::Calculate(Inputs& in) const {
@@ -99,6 +102,7 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   const kit::ConditionCode* code = mwmult::CodeOf(out.status);
   if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();
   std::get<std::string>(row[at]).assign(code != nullptr ? code->code : "");  // keeps its storage
+  validity_.Judge(row);
   sink.Take(row);
 }
 

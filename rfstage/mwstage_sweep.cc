@@ -9,6 +9,7 @@
 #include "rfstage/fault_words.h"
 #include "rfstage/number_text.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -116,6 +117,8 @@ MwstageStages::MwstageStages(std::vector<MwTransistor> transistors)
                                    {"step", ColumnKind::kText, {}},
                                    FaultWordsColumn(),
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int MwstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -146,6 +149,7 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   for (const mwstage::Warning warning : out.warnings()) {
     AppendCode(mwstage::CodeOf(warning).code, &codes);
   }
+  validity_.Judge(row);
   sink.Take(row);
 }
 

@@ -17,10 +17,10 @@ namespace {
 
 // The results a narrow table shows first, after the name and the inputs that vary; then the
 // inputs that do not vary.
-constexpr std::array<std::string_view, 26> kKeyResults = {
-    "KP",  "eta",     "NK",   "check", "stop",     "fault", "error_text", "P0", "PD",
-    "PEX", "U0_used", "Pout", "Tcase", "warnings", "F2",    "P3",         "K1", "scheme",
-    "F",   "P1",      "T",    "PN",    "FV",       "N",     "U0",         "E"};
+constexpr std::array<std::string_view, 29> kKeyResults = {
+    "KP",     "eta", "NK",  "valid",   "check", "stop",  "fault",    "error_text", "best", "note",
+    "P0",     "PD",  "PEX", "U0_used", "Pout",  "Tcase", "warnings", "F2",         "P3",   "K1",
+    "scheme", "F",   "P1",  "T",       "PN",    "FV",    "N",        "U0",         "E"};
 
 // Adds column `i` to the key columns when it fits in the width left; false when it does not.
 bool Fit(const std::vector<Column>& columns, int i, std::size_t width, std::size_t* used,
@@ -71,7 +71,9 @@ Status LayOut(const std::vector<Column>& columns, const std::vector<AxisShape>& 
   const auto width = static_cast<std::size_t>(StdoutTerminalSize().columns);
   const std::vector<int> keys = KeyColumns(columns, axes, width);
   if (keys.size() == columns.size()) return Status::Ok();
-  options->choice = std::make_shared<ColumnChoice>(ChoiceOf(columns, keys));
+  auto choice = std::make_shared<ColumnChoice>(ChoiceOf(columns, keys));
+  choice->clip_texts = true;
+  options->choice = std::move(choice);
   *note = std::to_string(keys.size()) + " of " + std::to_string(columns.size()) +
           " columns shown; --columns all or --format csv shows every one";
   return Status::Ok();

@@ -466,7 +466,12 @@ TEST(Terminal, ATableOfTheKeyColumnsThatFitEightyColumns) {
   const Ran csv = Tool({"mwmult", "--file", kDoubler, "--set", "PN=1,4"});
   const auto records = testing::ReadCsv(csv.out);
   ASSERT_TRUE(records.has_value() && !records->empty());
-  EXPECT_TRUE(mwmult.ends_with("rfstage: 5 of " + std::to_string(records->front().size()) +
+  // The note counts the columns of the table's header line and those of the rows.
+  std::istringstream header(mwmult.substr(0, mwmult.find('\n')));
+  std::size_t shown = 0;
+  for (std::string name; header >> name;) ++shown;
+  EXPECT_TRUE(mwmult.ends_with("rfstage: " + std::to_string(shown) + " of " +
+                               std::to_string(records->front().size()) +
                                " columns shown; --columns all or --format csv shows every one\n"))
       << mwmult;
 }
@@ -510,6 +515,22 @@ TEST(Terminal, KeyColumnsPutTheNameAndTheVaryingInputsFirst) {
   EXPECT_EQ(KeyColumns(columns, axes, 60), (std::vector<int>{1, 3, 4, 5}));
   EXPECT_EQ(KeyColumns(columns, axes, 74), (std::vector<int>{1, 3, 4, 5, 6}));
   EXPECT_EQ(KeyColumns(columns, axes, 1000), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(Terminal, TheNarrowTableCutsALongTextAtItsColumnsWidth) {
+  const std::vector<Column> columns = {{"stop", ColumnKind::kText, {}},
+                                       {"KP", ColumnKind::kNumber, {}}};
+  ColumnChoice choice = ChoiceOf(columns, {0, 1});
+  const Row row = {std::string("ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ"), 2.5f};
+  Row chosen;
+  choice.Choose(row, &chosen);
+  EXPECT_EQ(std::get<std::string>(chosen[0]), "ЗАДАЙТЕ МЕНЬШУЮ АМПЛИТУДУ");
+  choice.clip_texts = true;
+  choice.Choose(row, &chosen);
+  EXPECT_EQ(std::get<std::string>(chosen[0]), "ЗАДАЙТЕ МЕН\u2026");  // 12 characters
+  EXPECT_EQ(std::get<float>(chosen[1]), 2.5f);
+  choice.Choose({std::string("ЗАДАЙТЕ МЕНЬ"), 1.0f}, &chosen);
+  EXPECT_EQ(std::get<std::string>(chosen[0]), "ЗАДАЙТЕ МЕНЬ");  // 12 fit as they are
 }
 
 }  // namespace
