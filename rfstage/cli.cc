@@ -23,6 +23,7 @@ struct CommandLine {
   HfstageOptions hfstage;
   MwmultOptions mwmult;
   CatalogueOptions catalogue;
+  ServeCommandOptions serve;
 };
 
 void Declare(CLI::App& app, CommandLine* line) {
@@ -33,10 +34,12 @@ void Declare(CLI::App& app, CommandLine* line) {
   DeclareHfstage(app, &line->hfstage, &line->common);
   DeclareMwmult(app, &line->mwmult, &line->common);
   DeclareCatalogue(app, &line->catalogue, &line->common);
+  DeclareServe(app, &line->serve);
 }
 
 // The subcommand that was given, run.
-Status Run(CommandLine& line) {
+Status Run(CommandLine& line, const CLI::App& app) {
+  if (line.serve.app->parsed()) return RunServe(line.serve, app);
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
   };
@@ -96,7 +99,7 @@ int Main(int argc, char** argv) {
   static char buffer[1 << 16];
   if (!line.common.terminal) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   line.common.progress = IsTerminal(stderr);
-  return Exit(Run(line));
+  return Exit(Run(line, app));
 }
 
 }  // namespace rfstage

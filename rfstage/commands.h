@@ -12,6 +12,7 @@
 #include "mwstage/core.h"
 #include "rfstage/input_options.h"
 #include "rfstage/status.h"
+#include "rfstage/web_server.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -58,6 +59,17 @@ struct CatalogueOptions {
   std::string program;  ///< "mwstage" or "hfstage"
   std::string parts;    ///< --parts FILE
 };
+
+/// The options of `rfstage serve`.
+struct ServeCommandOptions {
+  CLI::App* app{};     ///< the subcommand
+  ServeOptions serve;  ///< the port, the address and the limits
+};
+
+/// Declares `rfstage serve` and its options on `app`.
+void DeclareServe(CLI::App& app, ServeCommandOptions* options);
+/// rfstage serve: the API takes the subcommands declared on `app`.
+Status RunServe(const ServeCommandOptions& options, const CLI::App& app);
 
 /// Declares `rfstage mwstage` and its options on `app`.
 void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* common);
