@@ -302,6 +302,7 @@ async function download(format) {
 function clearPlot() {
   if (state.plot) { state.plot.destroy(); state.plot = null; }
   $('plot').replaceChildren();
+  $('plot').hidden = true;
   $('plot-controls').hidden = true;
 }
 
@@ -335,6 +336,7 @@ function drawPlot(rows, x, y) {
                                   (r.warning_codes || []).length && typeof r[y] === 'number' ? r[y] : null]);
   $('plot').dataset.series = JSON.stringify({x, y, points: data.map((d) => [d[0], d[1]])});
   if (typeof Dygraph === 'undefined') return;
+  $('plot').hidden = false;
   state.plot = new Dygraph($('plot'), data, {
     labels: [x, y, y + ' (warnings)'], xlabel: x, ylabel: y, connectSeparatedPoints: false,
     series: {[y + ' (warnings)']: {strokeWidth: 0, drawPoints: true, pointSize: 4, color: '#e63946'}},
@@ -461,6 +463,8 @@ async function start() {
     showRows();
   });
   $('catalogue-filter').addEventListener('input', renderCatalogue);
+  // A link followed on the page itself: its inputs, as on a fresh load.
+  window.addEventListener('hashchange', () => location.reload());
   await loadCatalogue();
   if (fillFromAddress(params)) await calculate();
   document.body.dataset.ready = 'yes';
