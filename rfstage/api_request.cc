@@ -98,7 +98,27 @@ Status AddFiles(const ApiCommands& offered, const Json& files, ApiCommandLine* l
   return Status::Ok();
 }
 
+// The strings of a list of the description.
+bool NamesOf(const Json& list, std::set<std::string>* names) {
+  if (!list.is_array()) return false;
+  for (const Json& name : list) {
+    if (!name.is_string()) return false;
+    names->insert(name.get<std::string>());
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ApiCommandsOf(const std::string& description, ApiCommands* commands) {
+  const Json parsed = Json::parse(description, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("api")) return false;
+  const Json& api = parsed["api"];
+  return api.is_object() && NamesOf(api.value("commands", Json()), &commands->commands) &&
+         NamesOf(api.value("uploads", Json()), &commands->uploads) &&
+         NamesOf(api.value("refused", Json()), &commands->refused) &&
+         NamesOf(api.value("formatted", Json()), &commands->formatted);
+}
 
 Status ApiArguments(const ApiCommands& offered, const std::string& command,
                     const std::string& body, ApiCommandLine* line) {

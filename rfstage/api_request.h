@@ -35,6 +35,10 @@ struct ApiCommandLine {
   std::string format = "jsonl";        ///< the --format asked for (jsonl when none)
 };
 
+/// The API's commands as the description of the command line lists them (its "api" part);
+/// false when `description` is not one.
+bool ApiCommandsOf(const std::string& description, ApiCommands* commands);
+
 /// The command line of `body` (a JSON object: "options", "args", "files") for `command`;
 /// a usage error names what is wrong with the request.
 Status ApiArguments(const ApiCommands& offered, const std::string& command,

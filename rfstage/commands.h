@@ -63,7 +63,8 @@ struct CatalogueOptions {
 /// The options of `rfstage serve`.
 struct ServeCommandOptions {
   CLI::App* app{};     ///< the subcommand
-  ServeOptions serve;  ///< the port, the address and the limits
+  ServeOptions serve;     ///< the port, the address and the limits
+  bool describe = false;  ///< --describe (hidden): print the command line's description
 };
 
 /// Declares `rfstage serve` and its options on `app`.

@@ -103,8 +103,14 @@ ServedCommandLine DescribeCommandLine(const CLI::App& app, const ServeOptions& o
     }
     commands.push_back({{"name", name}, {"help", command->get_description()}, {"options", list}});
   }
+  const auto list = [](const std::set<std::string>& names) { return Json(names); };
   const Json description = {
       {"commands", commands},
+      {"api",
+       {{"commands", list(served.commands.commands)},
+        {"uploads", list(served.commands.uploads)},
+        {"refused", list(served.commands.refused)},
+        {"formatted", list(served.commands.formatted)}}},
       {"quantities", Quantities()},
       {"limits", {{"body_bytes", kMaxRequestBody}, {"seconds", options.time_limit}}}};
   served.description = description.dump();

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -88,11 +89,12 @@ int HttpStatusOf(int exit_status) {
 
 // One request's calculation, alive while its rows stream.
 struct Calculation {
-  Calculation(Slots* slots_in, const std::vector<std::string>& arguments, int seconds,
+  Calculation(Slots* slots_in, const std::string& rfstage,
+              const std::vector<std::string>& arguments, int seconds,
               std::unique_ptr<RequestFiles> files_in)
       : slots(slots_in),
         files(std::move(files_in)),
-        child("/proc/self/exe", arguments, files->directory(),
+        child(rfstage, arguments, files->directory(),
               std::chrono::steady_clock::now() + std::chrono::seconds(seconds), stopping) {}
   ~Calculation() { slots->Give(); }
   Slots* slots;
@@ -119,8 +121,9 @@ void StreamRows(const std::shared_ptr<Calculation>& calculation, const std::stri
 }
 
 // Runs one API request: the command line, its first bytes, then the stream or the error.
-void RunRequest(const ServedCommandLine& served, const ServeOptions& options, Slots* slots,
-                const httplib::Request& req, httplib::Response& res) {
+void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
+                const std::string& rfstage, Slots* slots, const httplib::Request& req,
+                httplib::Response& res) {
   ApiCommandLine line;
   if (Status read = ApiArguments(served.commands, req.matches[1], req.body, &line); !read.ok()) {
     res.status = 400;
@@ -141,7 +144,8 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options, Sl
     return;
   }
   auto calculation =
-      std::make_shared<Calculation>(slots, line.arguments, options.time_limit, std::move(files));
+      std::make_shared<Calculation>(slots, rfstage, line.arguments, options.time_limit,
+                                    std::move(files));
   if (calculation->child.ok() && calculation->child.Read(&calculation->pending) == ChildRead::kData) {
     StreamRows(calculation, line.format, res);
     return;
@@ -202,12 +206,18 @@ void RouteFiles(httplib::Server& server) {
 
 // Every route and the limits of the server.
 void Configure(httplib::Server& server, const ServeOptions& options,
-               const ServedCommandLine& served, Slots* slots) {
+               const ServedCommandLine& served, const std::string& rfstage, Slots* slots) {
   server.set_payload_max_length(kMaxRequestBody);
   server.set_read_timeout(10);
   server.set_write_timeout(30);
   server.set_keep_alive_timeout(2);
-  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_keep_alive_max_count(1000);
+  // A streamed answer ends in small writes: without this, Nagle's algorithm holds them for
+  // the client's delayed acknowledgement (tens of milliseconds on loopback).
+  server.set_tcp_nodelay(true);
+  // Threads for the connections (a kept-alive one holds its thread); the calculations at once
+  // are bounded by the slots.
+  server.new_task_queue = [] { return new httplib::ThreadPool(256); };
   server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                               {"Cache-Control", "no-store"},
                               {"Content-Security-Policy",
@@ -218,7 +228,7 @@ void Configure(httplib::Server& server, const ServeOptions& options,
     res.set_content(served.description, "application/json; charset=utf-8");
   });
   server.Post(R"(/api/([a-z0-9-]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    RunRequest(served, options, slots, req, res);
+    RunRequest(served, options, rfstage, slots, req, res);
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
@@ -269,17 +279,26 @@ std::thread SignalWatch(httplib::Server* server, Slots* slots) {
 
 }  // namespace
 
-Status Serve(const ServeOptions& options, const ServedCommandLine& served) {
+Status Serve(const ServeOptions& options, const ServedCommandLine& served,
+             const std::string& rfstage) {
   const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   Slots slots(options.jobs > 0 ? options.jobs : 2 * processors);
   signal(SIGPIPE, SIG_IGN);
   httplib::Server server;
   std::thread watch = SignalWatch(&server, &slots);
-  Configure(server, options, served, &slots);
+  Configure(server, options, served, rfstage, &slots);
+  int listening = -1;
+  server.set_socket_options([&listening](int socket) {
+    listening = socket;
+    httplib::default_socket_options(socket);
+  });
   int port = options.port;
   const bool bound = port == 0 ? (port = server.bind_to_any_port(options.listen)) > 0
                                : server.bind_to_port(options.listen, port);
   Status status;
+  // The library listens with a backlog of 5: many clients connecting at once would have
+  // their connections dropped and retried a second later. Listening again raises it.
+  if (bound && listening >= 0) ::listen(listening, SOMAXCONN);
   if (!bound) {
     status = Status::FileError("--listen " + options.listen + " --port " +
                                std::to_string(options.port) + ": cannot listen there");

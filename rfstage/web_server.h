@@ -1,4 +1,5 @@
-// The HTTP server of `rfstage serve`: the page and its scripts, the description of the command
+// The HTTP server of `rfstage serve` (its own program, rfstage-serve, so that the command line
+// does not load the HTTP library): the page and its scripts, the description of the command
 // line, and the API, which runs each request as rfstage's own command line in a child process.
 #ifndef RFSTAGE_WEB_SERVER_H_
 #define RFSTAGE_WEB_SERVER_H_
@@ -27,8 +28,10 @@ struct ServedCommandLine {
   std::string description;  ///< GET /api/describe: the subcommands, options and quantities
 };
 
-/// Serves until SIGINT or SIGTERM; a failure to listen is a file error.
-Status Serve(const ServeOptions& options, const ServedCommandLine& served);
+/// Serves until SIGINT or SIGTERM, running `rfstage` (its path) for each request; a failure
+/// to listen is a file error.
+Status Serve(const ServeOptions& options, const ServedCommandLine& served,
+             const std::string& rfstage);
 
 }  // namespace rfstage
 
