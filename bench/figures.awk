@@ -83,8 +83,8 @@ END {
     if (commands > 2) figure("wall / anchor", "wall/anchor", "-")
   }
   if (kind == "long") {
-    figure("CPU beyond floor, us/calc", "cpu beyond", "<= 3")
-    figure("wall / anchor", "wall/anchor", target == "pipe" ? "<= 0.5" : "-")
+    figure("CPU beyond floor, us/calc", "cpu beyond", "<= 1.5")
+    figure("wall / anchor", "wall/anchor", "<= 0.4")
     figure("wall / floor", "wall/floor", "-")
     figure("peak RSS / floor", "rss/floor", "<= 1.2")
   }

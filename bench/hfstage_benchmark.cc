@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "console/formula.h"
 #include "hfstage/catalogue.h"
@@ -53,6 +54,34 @@ void BM_StageCalculationNewAngle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageCalculationNewAngle);
+
+// The same record with new inputs every call: F, P1 and the cut-off angle each step through
+// values of their own (31 frequencies 0.2 % apart, 29 powers 0.5 % apart, 17 angles from 86
+// to 94 degrees), coprime counts, so that no call repeats the one before or its angles.
+void BM_StageCalculationNewInputs(benchmark::State& state) {
+  constexpr int kFrequencies = 31;
+  constexpr int kPowers = 29;
+  constexpr int kAngles = 17;
+  std::vector<hfstage::StageInputs> all;
+  for (int i = 0; i < kFrequencies * kPowers * kAngles; ++i) {
+    hfstage::StageInputs inputs;
+    inputs.transistor = hfstage::CatalogueEntry(1).values;
+    inputs.F = kit::Single(3E7f * (1.0f - 0.002f * static_cast<float>(i % kFrequencies)));
+    inputs.P1 = kit::Single(50.0f * (1.0f - 0.005f * static_cast<float>(i % kPowers)));
+    inputs.T = kit::Single(86.0f + 0.5f * static_cast<float>(i % kAngles));
+    all.push_back(inputs);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const hfstage::StageOutcome outcome = hfstage::StageCalculation(all[next]);
+    next = next + 1 == all.size() ? 0 : next + 1;
+    if (outcome.failed_check != hfstage::LimitCheck::None || outcome.fault) {
+      state.SkipWithError("a limit check failed");
+    }
+    benchmark::DoNotOptimize(outcome);
+  }
+}
+BENCHMARK(BM_StageCalculationNewInputs);
 
 }  // namespace
 

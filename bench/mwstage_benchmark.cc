@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "mwstage/core.h"
 
@@ -44,6 +46,46 @@ void BM_CommonBaseCalculation(benchmark::State& state) {
   Expect(state, KP, 1.13f);
 }
 BENCHMARK(BM_CommonBaseCalculation);
+
+/// Inputs of record `k` at frequencies and powers around F and P1, each pair its own
+/// (F steps by 0.1 % over 37 values, P1 by 1 % over 29, coprime, so 1073 pairs come round
+/// only after 1073 calls): every call computes a new cut-off angle, as in a session, where
+/// the angle's sine and cosine are no longer in the kit's memory.
+std::vector<mwstage::StageInputs> NewInputs(int k, float F, float P1) {
+  constexpr int kFrequencies = 37;
+  constexpr int kPowers = 29;
+  std::vector<mwstage::StageInputs> inputs;
+  for (int i = 0; i < kFrequencies * kPowers; ++i) {
+    inputs.push_back(LoadConditions(k, F * (1.0f + 0.001f * static_cast<float>(i % kFrequencies)),
+                                    P1 * (1.0f + 0.01f * static_cast<float>(i % kPowers))));
+  }
+  return inputs;
+}
+
+/// Calculations of `calculate` with new inputs every call; the run fails on a fault.
+template <class Calculate>
+void RunWithNewInputs(benchmark::State& state, const std::vector<mwstage::StageInputs>& inputs,
+                      Calculate calculate) {
+  std::size_t next = 0;
+  for (auto _ : state) {
+    mwstage::StageOutcome outcome = calculate(inputs[next]);
+    next = next + 1 == inputs.size() ? 0 : next + 1;
+    if (outcome.fault) state.SkipWithError("a calculation failed");
+    benchmark::DoNotOptimize(outcome);
+  }
+}
+
+// The common-emitter example's record with new inputs every call.
+void BM_CommonEmitterNewInputs(benchmark::State& state) {
+  RunWithNewInputs(state, NewInputs(1, 3E8f, 2.0f), mwstage::CommonEmitterCalculation);
+}
+BENCHMARK(BM_CommonEmitterNewInputs);
+
+// The common-base example's record with new inputs every call.
+void BM_CommonBaseNewInputs(benchmark::State& state) {
+  RunWithNewInputs(state, NewInputs(15, 4E9f, 2.0f), mwstage::CommonBaseCalculation);
+}
+BENCHMARK(BM_CommonBaseNewInputs);
 
 }  // namespace
 

@@ -8,32 +8,41 @@
 # (for mwmult: 10,000 runs of its typical session), records the real program's screen for each
 # and times whole processes on the same input (stdin the session file):
 #   - the program;
-#   - the floor (bench_floor): reads the same typed lines and writes the same bytes, with the
-#     programs' rule for output (buffered; written before each read(2) of stdin, when 64 KiB
-#     are pending, and at the end) and the kit's way of reading stdin (blocks of 4096 bytes;
-#     for mwmult, --exact: the kit's reading for a program that runs commands);
+#   - the floor (bench_floor): reads the same typed lines and writes the same bytes with the
+#     very read(2), write(2) and lseek(2) calls on stdin and stdout that the program made
+#     (recorded with strace; checked, with the bytes, before the timing), its pieces of text
+#     taken from a table of the session's distinct pieces; the kit's way of reading stdin
+#     (blocks of 4096 bytes; for mwmult, --exact: the kit's reading for a program that runs
+#     commands);
 #   - the anchor (bench_floor --anchor): the floor plus the formatting of every number the
-#     screen shows with snprintf("%.7g") (hfstage "%.16g"), what a straightforward program
-#     spends before it computes anything. The numbers are the words of the program's own
-#     output, between blanks, that are an optional sign, digits with an optional point and an
-#     optional E with an optional sign and digits (the echo of the typed lines is not counted).
-# Both write exactly the recorded screen (checked before the timing).
+#     program computes and shows, with snprintf("%.7g") (hfstage "%.16g"), what a
+#     straightforward program spends before it computes anything. The numbers are the words of
+#     the program's own output, between blanks, that are an optional sign, digits with an
+#     optional point and an optional E with an optional sign and digits; not the echo of the
+#     typed lines, nor the number of a menu's item (a number at the start of a line before
+#     " - ").
 #
 # Each repetition runs the three one right after the other, program and floor always next to
 # each other and first in turn (bench_time_session), and takes its figures within the
 # repetition (mwmult's 10,000 runs are made as BENCH_REPS_RUNS repetitions of an equal share
-# of runs back to back, so that program and floor are paired within seconds, not minutes): the ratios of the program's wall time and peak RSS to the floor's (and to the
-# anchor's) and the program's CPU time (user+sys, from wait4) beyond the floor's per
-# calculation. The tables show the medians over the repetitions and the 10th to 90th
-# percentile (nearest rank; with fewer than 10 repetitions the least and the largest). Every
-# session is timed twice: stdout into a pipe that bench_time_session reads to its end, and
-# stdout into a regular file, truncated before each run and its size checked after.
+# of runs back to back, so that program and floor are paired within seconds, not minutes): the
+# ratios of the program's wall time and peak RSS to the floor's (and to the anchor's) and the
+# program's CPU time (user+sys, from wait4) beyond the floor's per calculation. The peak RSS is
+# each process's own VmHWM, read as it exits in one more, untimed run (wait4's figure would
+# count the timer's own memory). The tables show the medians over the repetitions and the
+# 10th to 90th percentile (nearest rank; with fewer than 10 repetitions the least and the
+# largest). Every session is timed twice: stdout into a pipe that bench_time_session reads to
+# its end, and stdout into a regular file, truncated before each run and its size checked
+# after.
 #
-# The goals: typical sessions wall time <= 1.1 x the floor and peak RSS <= 1.2 x; the
-# 10,000-calculation sessions of mwstage and hfstage at most 3 us of CPU per calculation beyond
-# the floor and (stdout into a pipe) wall time <= 0.5 x the anchor's; mwmult's 10,000 runs
-# wall time <= 1.1 x the floor; one calculation (Google Benchmark, the median of 5
-# repetitions) mwstage common emitter <= 0.8 us, common base <= 1.2 us, hfstage <= 1.2 us.
+# The goals (each figure is printed with its goal and ok or ABOVE; a closing note gives what
+# was measured for those above): typical sessions wall time <= 1.1 x the floor and peak RSS
+# <= 1.2 x; the 10,000-calculation sessions of mwstage and hfstage at most 1.5 us of CPU per
+# calculation beyond the floor, wall time <= 0.4 x the anchor's (pipe and file) and peak RSS
+# <= 1.2 x the floor's; mwmult's 10,000 runs wall time <= 1.1 x the floor; one calculation
+# with new inputs every call (Google Benchmark, the median of 5 repetitions) mwstage common
+# emitter <= 300 ns, common base <= 350 ns, hfstage <= 400 ns (the rows that repeat one input
+# are shown for information).
 #
 # The floor is linked as the programs are: it is built in the same build folder, so with the
 # same build type (Release), compile and link flags, link-time optimisation and hardening, and
@@ -49,12 +58,13 @@
 #   BENCH_CALCS (default 10000)          calculations of the long sessions (runs for mwmult)
 #   BENCH_NO_BUILD=1                     use the build as it is
 #   BENCH_NO_MICRO=1                     skip the Google Benchmarks
-# It needs jq for the Google Benchmarks' figures. The defaults keep the medians within about
-# 1 % from one run to the next on a loaded 15-core machine (401 typical: +-0.003 on 1.04;
-# 31 long: +-0.01 on 0.68) and a full run within about 3 minutes, one of which is mwmult's
-# runs.
+# It needs strace (the program's calls, which the floor repeats) and jq (the Google Benchmarks'
+# figures). On a shared machine the figures move from one run to the next by more than their
+# own spread suggests: compare runs by their 10th-90th percentiles, not their medians alone.
+# A full run takes 4 to 8 minutes with the machine's load, a third of it mwmult's runs.
 set -euo pipefail
 export LC_ALL=C
+command -v strace > /dev/null || { echo "bench/run.sh needs strace (apt install strace)" >&2; exit 1; }
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/bench
@@ -185,13 +195,15 @@ runs_of() {
   else echo 1; fi
 }
 
-declare -A numbers_of
+declare -A numbers_of distinct_of
 for program in "${programs[@]}"; do
   for session in typical long; do
     name=$program-$session
+    # The screen with the program's calls on stdin and stdout (strace), stdout into a file.
     status=0
     (cd "$(folder_of "$program")" &&
-       "$(program_path "$program")" < "$work/$name.txt" > "$work/$name.screen") || status=$?
+       "$root/bench/calls.sh" "$work/$name.txt" "$work/$name.screen" \
+         "$(program_path "$program")") > "$work/$name.calls" || status=$?
     if [[ $status != 0 ]]; then echo "$name: the program ended with status $status" >&2; exit 1; fi
     if [[ $program != mwmult ]]; then
       expected=1
@@ -203,8 +215,10 @@ for program in "${programs[@]}"; do
       fi
     fi
     size=$("$floor" --prepare "${prompt_of[$program]}" "$work/$name.screen" "$work/$name.txt" \
-             "$work/$name.script")
-    numbers_of[$name]=${size#* }
+             "$work/$name.calls" "$work/$name.script")
+    read -r _ distinct_count numbers_count <<< "$size"
+    numbers_of[$name]=$numbers_count
+    distinct_of[$name]=$distinct_count
     for mode in floor anchor; do
       options=$(floor_options "$program")
       [[ $mode == anchor ]] && options="$options --anchor $(anchor_digits "$program")"
@@ -212,6 +226,12 @@ for program in "${programs[@]}"; do
       "$floor" $options "$work/$name.script" < "$work/$name.txt" |
         cmp -s - "$work/$name.screen" ||
         { echo "$name: the $mode does not write the recorded screen" >&2; exit 1; }
+      # shellcheck disable=SC2086
+      "$root/bench/calls.sh" "$work/$name.txt" "$work/$name.out" "$floor" $options \
+          "$work/$name.script" | cmp -s - "$work/$name.calls" ||
+        { echo "$name: the $mode's reads and writes are not the program's" >&2; exit 1; }
+      cmp -s "$work/$name.out" "$work/$name.screen" ||
+        { echo "$name: the $mode does not write the recorded screen to a file" >&2; exit 1; }
     done
   done
 done
@@ -225,6 +245,11 @@ echo "repetitions: $reps_typical of a typical session, $reps_long of a $calcs-ca
 echo "numbers the anchor formats: mwstage ${numbers_of[mwstage-typical]} and" \
      "${numbers_of[mwstage-long]}, hfstage ${numbers_of[hfstage-typical]} and" \
      "${numbers_of[hfstage-long]}, mwmult ${numbers_of[mwmult-typical]} per run"
+echo "distinct pieces of the floor's table: mwstage ${distinct_of[mwstage-typical]} and" \
+     "${distinct_of[mwstage-long]}, hfstage ${distinct_of[hfstage-typical]} and" \
+     "${distinct_of[hfstage-long]}, mwmult ${distinct_of[mwmult-typical]}"
+echo "the floor's and the anchor's read, write and lseek calls on stdin and stdout are the" \
+     "program's (strace, stdout into a file), and so are their bytes (cmp)"
 
 times_table=$work/times.table
 figures_table=$work/figures.table
@@ -290,15 +315,20 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   echo
   command -v jq > /dev/null || { echo "the per-call figures need jq (apt install jq)" >&2; exit 1; }
-  # One calculation: the median real time of 5 repetitions, in ns, and its goal.
+  # One calculation: the median real time of 5 repetitions, in ns, and its goal. The goals
+  # are those of a calculation with new inputs every call, as in a session; the rows that
+  # repeat one input (whose angles' sines and cosines the kit keeps) are for information.
   goal_of() {
     case $1 in
-      BM_CommonEmitterCalculation) echo 800 ;;
-      BM_CommonBaseCalculation | BM_StageCalculation | BM_StageCalculationNewAngle) echo 1200 ;;
+      BM_CommonEmitterNewInputs) echo 300 ;;
+      BM_CommonBaseNewInputs) echo 350 ;;
+      BM_StageCalculationNewInputs) echo 400 ;;
       *) echo - ;;
     esac
   }
   printf '%-8s %-30s %10s %7s %9s\n' program benchmark "median ns" "cv %" "goal ns"
+  per_call_table=$work/per_call.table
+  : > "$per_call_table"
   for program in mwstage hfstage mwmult; do
     "$build/bench/${program}_benchmark" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
         --benchmark_report_aggregates_only=true --benchmark_format=json 2> /dev/null |
@@ -317,7 +347,8 @@ if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
           verdict=$(awk -v m="$median_ns" -v g="$goal" 'BEGIN {
             if (g != "-") print (m <= g ? "ok" : "ABOVE") }')
           printf '%-8s %-30s %10s %7.2f %9s %s\n' "$program" "$bench" "$median_ns" \
-            "$(awk -v c="$value" 'BEGIN { print c * 100 }')" "$goal" "$verdict"
+            "$(awk -v c="$value" 'BEGIN { print c * 100 }')" "$goal" "$verdict" |
+            tee -a "$per_call_table"
         fi
       done
   done
@@ -326,11 +357,48 @@ if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   "$build/bench/display_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep '^BM_'
   # rfstage: a million-point sweep to CSV against the core, and its peak RSS (built when
   # rfstage's libraries are installed).
-  if [[ ${BENCH_NO_BUILD:-0} == 1 ]] ||
-     cmake --build "$build" -j"$jobs" --target rfstage rfstage_benchmark \
-       > "$build.rfstage.log" 2>&1; then
+  if { [[ ${BENCH_NO_BUILD:-0} == 1 ]] ||
+       cmake --build "$build" -j"$jobs" --target rfstage rfstage_benchmark \
+         > "$build.rfstage.log" 2>&1; } && [[ -x $build/bench/rfstage_benchmark ]]; then
     "$build/bench/rfstage_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep -E '^(BM_|rfstage)'
   else
     echo "rfstage_benchmark: not built (see $build.rfstage.log)"
   fi
+fi
+
+# ---- Closing note --------------------------------------------------------------------------
+# The figures above their goal, each kind with the reason measured for it (perf record of the
+# Release build over the long sessions and the per-call benchmarks; see README).
+echo
+above=$(cat "$figures_table" "$work/per_call.table" 2> /dev/null | grep ' ABOVE$' || true)
+if [[ -z $above ]]; then
+  echo "closing note: every figure is within its goal"
+  exit 0
+fi
+echo "closing note: figures above their goal, and what was measured for them:"
+if grep -q 'CPU beyond floor\|wall / anchor' <<< "$above"; then
+  echo "- the long sessions (CPU beyond the floor, wall / anchor): what 0.4 x the anchor leaves" \
+       "the program beyond the floor's wall time, against the program's own CPU (this run):"
+  awk -v calcs="$calcs" '$3 == "calcs" {
+    printf "    %s %s: the floor is %.2f of the anchor, so 0.4 leaves %.2f us a calculation;" \
+           " the program takes %.2f us of CPU beyond the floor\n", $1, $4, $7 / $8,
+           (0.4 * $8 - $7) / calcs * 1e3, ($9 - $10) / calcs * 1e3 }' "$times_table"
+  cat <<'END'
+  Profile of the long sessions (perf record, Release build): the formulas 20-25 % (in extended
+  precision, the stores waiting for the x87 divisions), the number displays 20-25 % (the exact
+  rounding of each single), laying out some 2 KB of text a calculation 20-25 %, the entries
+  10-15 %.
+END
+fi
+if grep -q 'NewInputs' <<< "$above"; then
+  cat <<'END'
+- one calculation with new inputs: the library's long-double sine and cosine reduce every angle
+  beyond pi/4 with their general routine (__kernel_rem_pio2), some 65 ns a call near 1.6 rad,
+  about a fifth of a common-emitter calculation (hfstage takes four a calculation); the rest
+  is the chain of dependent extended-precision divisions of the formulas.
+END
+fi
+if grep -q 'typical\|runs' <<< "$above"; then
+  echo "- the typical sessions: about 1 ms each, mostly the start of a process; their spread"
+  echo "  on a loaded machine is wide (see the 10th-90th percentiles)."
 fi

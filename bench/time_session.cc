@@ -18,11 +18,17 @@
 // COMMAND the command's number (0 for the first); WALL_SECONDS the time from the start of each
 // run to its exit, summed over the session's runs (the truncation of FILE between the runs is
 // not counted); CPU_SECONDS the user and system time of the runs, from wait4's rusage;
-// PEAK_RSS_KB the largest peak resident set size of the runs (ru_maxrss, as GNU time's %M);
+// PEAK_RSS_KB the peak resident set size of the command's own image (VmHWM, read from
+// /proc/PID/status as it exits), taken in one more run after the session's, untimed, with
+// stdout into FILE or /dev/null. (wait4's ru_maxrss cannot serve: it counts the memory of the
+// process before its exec, which is this timer's own, some 2.7 MB, so that a small program
+// would seem as large as the timer.) The run is traced (ptrace) only to be stopped at its
+// exit, where its memory is still there to be read;
 // OUTPUT_BYTES the bytes the runs wrote to stdout (read from the pipe, or FILE's size after
 // each run); STATUS the first non-zero exit status of the runs (0 if none).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,7 +39,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,8 +136,59 @@ void RunOnce(int input, char* const* command, const Target& target, SessionFigur
   }
   figures.output_bytes += bytes;
   figures.cpu_seconds += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  figures.peak_rss_kb = std::max(figures.peak_rss_kb, usage.ru_maxrss);
   if (figures.status == 0) figures.status = ExitStatus(status);
+}
+
+/// The VmHWM of the stopped process `child`, in kB (0 when it cannot be read).
+long HighWaterKb(pid_t child) {
+  std::ifstream status("/proc/" + std::to_string(child) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+/// One untimed run of the command, traced to be stopped at its exit: its VmHWM in kB.
+long PeakRssKb(int input, char* const* command, const Target& target) {
+  if (lseek(input, 0, SEEK_SET) != 0) Fail("cannot rewind the input");
+  const char* out_path = target.file ? target.file->c_str() : "/dev/null";
+  const int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) Fail(std::string("cannot open ") + out_path);
+  const pid_t child = fork();
+  if (child < 0) Fail("cannot fork");
+  if (child == 0) {
+    if (dup2(input, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(127);
+    }
+    execve(command[0], command, environ);
+    _exit(127);
+  }
+  close(out);
+  long peak = 0;
+  bool started = false;
+  for (;;) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) {
+      if (errno == EINTR) continue;
+      Fail("cannot wait for a traced run");
+    }
+    if (!WIFSTOPPED(status)) break;
+    int pass = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak = HighWaterKb(child);
+    } else if (WSTOPSIG(status) == SIGTRAP && !started) {
+      // The stop after the exec: from here on, stop at the exit too.
+      started = true;
+      ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    } else {
+      pass = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+  }
+  if (peak == 0) Fail(std::string("cannot read the peak memory of ") + command[0]);
+  return peak;
 }
 
 /// The order of the commands in repetition `rep`: the pair 0, 1 first in turn, the others
@@ -197,6 +256,7 @@ int main(int argc, char** argv) {
     for (const std::size_t c : OrderOf(rep, commands.size())) {
       SessionFigures figures;
       for (long run = 0; run < runs; ++run) RunOnce(input, commands[c].data(), target, figures);
+      figures.peak_rss_kb = PeakRssKb(input, commands[c].data(), target);
       std::printf("%ld %zu %.6f %.6f %ld %llu %d\n", rep, c, figures.wall_seconds,
                   figures.cpu_seconds, figures.peak_rss_kb, figures.output_bytes, figures.status);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "console/display_memo.h"
 #include "console/encoding.h"
 #include "console/entry.h"
 #include "console/error_report.h"
@@ -97,8 +98,10 @@ void PrintText(std::string_view text, Ending ending) {
 }
 
 void PrintNumber(float x, Ending ending) {
-  DisplayBuffer display;
-  PrintText(HighFrequency() ? HighFrequencyDisplay(x, display) : MicrowaveDisplay(x, display),
+  static DisplayMemo high_frequency;
+  static DisplayMemo microwave;
+  PrintText(HighFrequency() ? high_frequency.Of(x, HighFrequencyDisplay)
+                            : microwave.Of(x, MicrowaveDisplay),
             ending);
 }
 

@@ -11,6 +11,7 @@ namespace {
 // Per thread, as the floating-point flags are: a calculation per thread may run at once.
 thread_local std::string g_place = "START";
 thread_local bool g_invalid_function = false;
+thread_local bool g_deferred = false;
 
 /// The division-by-zero and invalid-operation flags raised so far (fetestexcept's answer for
 /// them). On x86 they are read straight from the x87 status word and the SSE status register,
@@ -54,8 +55,15 @@ std::string_view ErrorText(ErrorNumber number) {
 }
 
 Single& Single::operator=(long double value) {
-  ThrowPendingFault(value);
   const float stored = static_cast<float>(value);
+  if (g_deferred) {
+    // An infinite or NaN single follows from every fault but a flag raised on the way to a
+    // finite result, which EndDeferredChecks finds.
+    if (!std::isfinite(stored) || g_invalid_function) throw FaultSuspected{};
+    value_ = stored;
+    return *this;
+  }
+  ThrowPendingFault(value);
   if (std::isinf(stored)) RaiseFault(ErrorNumber::Overflow);
   value_ = stored;
   // No fault is pending here (a pending one throws above, after clearing its flags), so
@@ -63,7 +71,17 @@ Single& Single::operator=(long double value) {
   return *this;
 }
 
-void RaiseFault(ErrorNumber number) { throw ArithmeticFault{number, g_place}; }
+void RaiseFault(ErrorNumber number) {
+  if (g_deferred) throw FaultSuspected{};
+  throw ArithmeticFault{number, g_place};
+}
+
+void BeginDeferredChecks() { g_deferred = true; }
+
+bool EndDeferredChecks() {
+  g_deferred = false;
+  return !g_invalid_function && PendingFlags(0.0L) == 0;
+}
 
 std::string_view CurrentStep() { return g_place; }
 

@@ -106,8 +106,43 @@ void CheckFaults();
 /// Forgets the floating-point faults raised so far (by input conversion, say).
 void ClearFaults();
 
-/// Throws ArithmeticFault with `number` at the step named by the last AtStep() call.
+/// Throws ArithmeticFault with `number` at the step named by the last AtStep() call (under
+/// deferred checks, FaultSuspected instead).
 [[noreturn]] void RaiseFault(ErrorNumber number);
+
+/// Thrown instead of a fault while the checks are deferred (see WithDeferredChecks).
+struct FaultSuspected {};
+
+/// Defers the stores' fault checks until EndDeferredChecks(): a store then only tests that its
+/// single is finite and that no function was called outside its domain, and throws
+/// FaultSuspected if either fails (RaiseFault throws it too).
+void BeginDeferredChecks();
+
+/// Stores check their faults again. True when no fault can have been found by a store since
+/// BeginDeferredChecks(): the floating-point flags are sticky, so when neither a division by
+/// zero nor an invalid operation is flagged now, none was at any store before.
+bool EndDeferredChecks();
+
+/// The outcome of `calculation`, a function that starts by clearing the faults (ClearFaults)
+/// and returns everything it found, with its faults exactly as the checked stores find them,
+/// but checked once: it runs with the checks deferred, and only when a fault may have
+/// happened (or RaiseFault was called) is it run again with every store checked, which gives
+/// the fault its step. Reading the flags waits for every floating-point operation before it,
+/// which costs a calculation more than its formulas when done at every store.
+template <class Calculation>
+auto WithDeferredChecks(Calculation calculation) -> decltype(calculation()) {
+  BeginDeferredChecks();
+  try {
+    auto outcome = calculation();
+    if (EndDeferredChecks()) return outcome;
+  } catch (const FaultSuspected&) {
+    EndDeferredChecks();
+  } catch (...) {
+    EndDeferredChecks();
+    throw;
+  }
+  return calculation();
+}
 
 /// The step named by the last AtStep() call.
 std::string_view CurrentStep();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace kit {
@@ -108,6 +109,84 @@ TEST(Single, AFlagRaisedOutsideTheFormulaIsFoundByTheNextStore) {
     ClearFaults();
     r = one + 1;  // cleared: nothing pending any more
     EXPECT_EQ(static_cast<float>(r), 2.0f);
+  }
+}
+
+// A calculation of three steps, the second one's formula given, run as a program's calculation
+// is: faults cleared first, every fault turned into its number and step.
+struct CalculationOutcome {
+  float result = 0.0f;
+  std::optional<ArithmeticFault> fault;
+  int runs = 0;  ///< how often the calculation ran
+};
+
+CalculationOutcome ThreeSteps(long double (*second)(Single), int* runs) {
+  ++*runs;
+  ClearFaults();
+  CalculationOutcome outcome;
+  const Single one = g_one;
+  try {
+    Single x;
+    AtStep("S1");
+    x = one + one;
+    AtStep("S2");
+    x = second(x);
+    AtStep("S3");
+    x = x + one;
+    outcome.result = x;
+  } catch (const ArithmeticFault& fault) {
+    outcome.fault = fault;
+  }
+  outcome.runs = *runs;
+  return outcome;
+}
+
+/// A formula of the second step and the fault it gives.
+struct SecondStep {
+  const char* name;
+  long double (*formula)(Single);
+  std::optional<ErrorNumber> fault;  ///< at step S2
+};
+
+TEST(DeferredChecks, GiveEveryFaultAtItsStepAndRunAFaultFreeCalculationOnce) {
+  const SecondStep cases[] = {
+      {"fault-free", [](Single x) { return x * 3; }, std::nullopt},
+      // 1/(x/0) is 0, a finite single: only the sticky flag tells of the division by zero.
+      {"a zero divisor on the way to a finite value",
+       [](Single x) { return 1 / (x / Single(g_zero)); }, ErrorNumber::DivisionByZero},
+      {"a zero divisor", [](Single x) { return x / Single(g_zero); }, ErrorNumber::DivisionByZero},
+      {"0/0", [](Single) { return Single(g_zero) / Single(g_zero); }, ErrorNumber::DivisionByZero},
+      {"an overflow", [](Single x) { return x * Single(g_big) * Single(g_big); },
+       ErrorNumber::Overflow},
+      {"a root of a negative", [](Single x) { return Sqrt(-x); }, ErrorNumber::IllegalFunctionCall},
+      {"a raised fault",
+       [](Single) -> long double { RaiseFault(ErrorNumber::OutOfData); },
+       ErrorNumber::OutOfData},
+  };
+  for (const SecondStep& c : cases) {
+    int checked_runs = 0;
+    const CalculationOutcome checked = ThreeSteps(c.formula, &checked_runs);
+    int runs = 0;
+    const CalculationOutcome deferred =
+        WithDeferredChecks([&] { return ThreeSteps(c.formula, &runs); });
+    ASSERT_EQ(deferred.fault.has_value(), c.fault.has_value()) << c.name;
+    EXPECT_EQ(checked.fault.has_value(), c.fault.has_value()) << c.name;
+    if (c.fault) {
+      EXPECT_EQ(deferred.fault->number, *c.fault) << c.name;
+      EXPECT_EQ(deferred.fault->step, "S2") << c.name;
+      EXPECT_EQ(deferred.runs, 2) << c.name << ": found by the checked run";
+    } else {
+      EXPECT_EQ(deferred.result, 7.0f) << c.name;
+      EXPECT_EQ(deferred.runs, 1) << c.name << ": run once";
+    }
+    // The stores check again afterwards.
+    EXPECT_FAULT(
+        {
+          AtStep("T1");
+          Single r;
+          r = Single(g_one) / Single(g_zero);
+        },
+        ErrorNumber::DivisionByZero);
   }
 }
 

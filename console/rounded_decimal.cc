@@ -200,8 +200,50 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+/// Writes v < 10^count (1 ≤ count ≤ 4) as `count` digits at out, zeros in front as needed.
+void WriteFewDigits(std::uint32_t v, int count, char* out) {
+  switch (count) {
+    case 4:
+      std::memcpy(out, &kDigitPairs[2 * (v / 100)], 2);
+      std::memcpy(out + 2, &kDigitPairs[2 * (v % 100)], 2);
+      return;
+    case 3:
+      out[0] = static_cast<char>('0' + v / 100);
+      std::memcpy(out + 1, &kDigitPairs[2 * (v % 100)], 2);
+      return;
+    case 2: std::memcpy(out, &kDigitPairs[2 * v], 2); return;
+    default: out[0] = static_cast<char>('0' + v); return;
+  }
+}
+
+/// Writes v < 10^count (1 ≤ count ≤ 8) as `count` digits at out, zeros in front as needed:
+/// the last four and the ones before them from one division, each group on its own.
+void WriteShortDigits(std::uint32_t v, int count, char* out) {
+  if (count <= 4) {
+    WriteFewDigits(v, count, out);
+    return;
+  }
+  const std::uint32_t front = v / 10000;
+  WriteFewDigits(front, count - 4, out);
+  WriteFewDigits(v - front * 10000, 4, out + count - 4);
+}
+
 /// Writes the last `count` decimal digits of v at out[0..count), zeros in front as needed.
+/// Up to 16 digits (the 7 of a single's display and the 16 of its extended one, v below
+/// 10^count) the digits are split in groups of eight and four, whose divisions do not wait for
+/// one another; more go two at a time.
 void WriteDigits(std::uint64_t v, int count, char* out) {
+  constexpr std::uint64_t kEight = 100000000;
+  if (count >= 1 && count <= 16 && v < kPowersOfTen[static_cast<std::size_t>(count)]) {
+    if (count <= 8) {
+      WriteShortDigits(static_cast<std::uint32_t>(v), count, out);
+      return;
+    }
+    const std::uint64_t front = v / kEight;
+    WriteShortDigits(static_cast<std::uint32_t>(front), count - 8, out);
+    WriteShortDigits(static_cast<std::uint32_t>(v - front * kEight), 8, out + count - 8);
+    return;
+  }
   char* at = out + count;
   for (; at - out >= 2; v /= 100) {
     at -= 2;

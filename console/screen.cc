@@ -8,13 +8,14 @@
 
 #include "console/encoding.h"
 #include "console/error_report.h"
+#include "console/pending_text.h"
 
 namespace kit {
 
 namespace {
 
 // The CP866 text written since the last flush.
-std::string g_buffer;
+PendingText g_buffer;
 // Bytes in the terminal's encoding that go out before g_buffer: what was written before a
 // typed line's echo in the terminal's own bytes, and that echo. Empty almost always, so that a
 // flush writes g_buffer itself in the CP866 build.

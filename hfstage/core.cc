@@ -196,7 +196,10 @@ ReportValues ReportComputedValues(const StageInputs& inputs, const StageResults&
   return Report(Gather(inputs, results), fault);
 }
 
-StageOutcome StageCalculation(const StageInputs& inputs) {
+namespace {
+
+/// The calculation with every store checked.
+StageOutcome CheckedStageCalculation(const StageInputs& inputs) {
   kit::ClearFaults();
   Quantities q = Gather(inputs, inputs.previous);
   StageOutcome outcome;
@@ -208,6 +211,12 @@ StageOutcome StageCalculation(const StageInputs& inputs) {
     outcome.report = Report(q, &outcome.fault);
   outcome.results = q;
   return outcome;
+}
+
+}  // namespace
+
+StageOutcome StageCalculation(const StageInputs& inputs) {
+  return kit::WithDeferredChecks([&] { return CheckedStageCalculation(inputs); });
 }
 
 bool RecordSuits(const TransistorValues& values, kit::Single F, kit::Single P1) {

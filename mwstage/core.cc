@@ -35,7 +35,11 @@ std::optional<Fault> RunSteps(StageWork& work, std::span<const Step> steps) {
 
 }  // namespace
 
-StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme, std::span<const Step> steps) {
+namespace {
+
+/// The calculation with every store checked.
+StageOutcome RunCheckedCalculation(const StageInputs& inputs, Scheme scheme,
+                                   std::span<const Step> steps) {
   StageOutcome outcome;
   outcome.scheme = scheme;
   StageWork work(inputs, outcome);
@@ -44,6 +48,12 @@ StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme, std::span<
   if (!outcome.fault) outcome.fault = ReportCalculation(work);
   if (outcome.fault) kit::ClearFaults();
   return outcome;
+}
+
+}  // namespace
+
+StageOutcome RunCalculation(const StageInputs& inputs, Scheme scheme, std::span<const Step> steps) {
+  return kit::WithDeferredChecks([&] { return RunCheckedCalculation(inputs, scheme, steps); });
 }
 
 bool StageOutcome::Has(Warning warning) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rfstage/commands.h"
+#include "rfstage/design_commands.h"
 #include "rfstage/empty_option.h"
 #include "rfstage/error_line.h"
 #include "rfstage/output_stream.h"
@@ -23,6 +24,8 @@ struct CommandLine {
   HfstageOptions hfstage;
   MwmultOptions mwmult;
   CatalogueOptions catalogue;
+  DesignCommand match;
+  DesignCommand sheet;
   ServeCommandOptions serve;
 };
 
@@ -34,7 +37,17 @@ void Declare(CLI::App& app, CommandLine* line) {
   DeclareHfstage(app, &line->hfstage, &line->common);
   DeclareMwmult(app, &line->mwmult, &line->common);
   DeclareCatalogue(app, &line->catalogue, &line->common);
+  DeclareMatch(app, &line->match, &line->common);
+  DeclareSheet(app, &line->sheet, &line->common);
   DeclareServe(app, &line->serve);
+}
+
+// The program's subcommand under a design command.
+CLI::App* DesignProgram(const DesignCommand& command) {
+  for (CLI::App* program : {command.mwstage.app, command.hfstage.app, command.mwmult.app}) {
+    if (program->parsed()) return program;
+  }
+  return command.mwmult.app;
 }
 
 // The subcommand that was given, run.
@@ -42,6 +55,7 @@ Status Run(CommandLine& line, const CLI::App& app) {
   if (line.serve.app->parsed()) return RunServe(line.serve, app);
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
+    line.common.program = command->get_name();
   };
   if (line.mwstage.app->parsed()) {
     format_of(line.mwstage.app);
@@ -54,6 +68,14 @@ Status Run(CommandLine& line, const CLI::App& app) {
   if (line.mwmult.app->parsed()) {
     format_of(line.mwmult.app);
     return RunMwmult(line.mwmult, line.common);
+  }
+  if (line.match.app->parsed()) {
+    format_of(DesignProgram(line.match));
+    return RunMatch(line.match, line.common);
+  }
+  if (line.sheet.app->parsed()) {
+    format_of(DesignProgram(line.sheet));
+    return RunSheet(line.sheet, line.common);
   }
   format_of(line.catalogue.app);
   return RunCatalogue(line.catalogue, line.common);

@@ -73,6 +73,9 @@ void AddOutputOptions(CLI::App* command, CommonOptions* options) {
       ->add_option("--output", options->output,
                    "write the plot into FILE (.svg, .png or .pdf) instead of the terminal")
       ->type_name("FILE");
+  command->add_flag("--map", options->map,
+                    "plot the one quantity of --plot as a heat map with contours over the two "
+                    "inputs that vary");
 }
 
 OutputOptions OutputOf(const CommonOptions& common) {
@@ -84,6 +87,8 @@ OutputOptions OutputOf(const CommonOptions& common) {
   options.sort = common.sort;
   options.plot = common.plot;
   options.output = common.output;
+  options.map = common.map;
+  options.program = common.program;
   options.progress = common.progress;
   return options;
 }

@@ -4,13 +4,18 @@
 #define RFSTAGE_COMMANDS_H_
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "hfstage/core.h"
 #include "mwmult/quantities.h"
 #include "mwstage/core.h"
+#include "rfstage/hfstage_sweep.h"
 #include "rfstage/input_options.h"
+#include "rfstage/mwmult_sweep.h"
+#include "rfstage/mwstage_sweep.h"
+#include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/web_server.h"
 #include "rfstage/writers.h"
@@ -24,6 +29,8 @@ struct CommonOptions {
   std::string sort;               ///< --sort QUANTITY
   std::vector<std::string> plot;  ///< --plot Q1,Q2
   std::string output;             ///< --output FILE
+  bool map = false;               ///< --map
+  std::string program;            ///< the subcommand run ("mwstage")
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
 };
@@ -37,6 +44,7 @@ struct StageOptions {
   std::string parts;                      ///< --parts FILE
   bool search = false;                    ///< --search
   std::vector<InputOption<Core>> inputs;  ///< the core's inputs, one option each
+  PointsOption points;                    ///< --points FILE
 };
 
 /// rfstage mwstage's options.
@@ -89,6 +97,16 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common);
 Status RunMwmult(const MwmultOptions& options, const CommonOptions& common);
 /// rfstage catalogue.
 Status RunCatalogue(const CatalogueOptions& options, const CommonOptions& common);
+
+/// The stage sweep of the options of `rfstage mwstage` (not --search) handed to `use`.
+Status WithMwstageStages(const MwstageOptions& options,
+                         const std::function<Status(const Sweep<MwstageStages>&)>& use);
+/// The stage sweep of the options of `rfstage hfstage` (not --search) handed to `use`.
+Status WithHfstageStages(const HfstageOptions& options,
+                         const std::function<Status(const Sweep<HfstageStages>&)>& use);
+/// The sweep of the options of `rfstage mwmult` handed to `use`.
+Status WithMwmultModes(const MwmultOptions& options,
+                       const std::function<Status(const Sweep<MwmultModes>&)>& use);
 
 /// rfstage catalogue mwstage: the 18 records and the parts of the file `parts` (if any).
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common);

@@ -16,6 +16,12 @@ constexpr std::array<std::string_view, hfstage::kInputCount> kNotes = {
     "", "", "(needed with --transistor; 90 is class B)", "(default: the transistor's)",
     "(default: the transistor's)"};
 
+// The inputs --points may give: every input of a stage, F and P1 of a search; F and P1 are
+// required, and T with --transistor.
+constexpr std::array<std::size_t, hfstage::kInputCount> kEveryInput = {
+    hfstage::kInputF, hfstage::kInputP1, hfstage::kInputT, hfstage::kInputE, hfstage::kInputC};
+constexpr std::array<std::size_t, 2> kSearchInputs = {hfstage::kInputF, hfstage::kInputP1};
+
 // The catalogue and the parts of the file.
 Status LoadTransistors(const std::string& parts_file, std::vector<HfTransistor>* list) {
   std::vector<PartRecord> parts;
@@ -29,6 +35,13 @@ Status LoadTransistors(const std::string& parts_file, std::vector<HfTransistor>*
 Status RunSearch(const HfstageOptions& options, const CommonOptions& common) {
   const HfstageSearch search;
   std::vector<AxisBinding<hfstage::StageInputs>> bindings;
+  PointsOption points = options.points;
+  if (Status bound = BindPoints(
+          options.inputs, {kSearchInputs, kSearchInputs}, &points,
+          [](hfstage::StageInputs& in) -> hfstage::StageInputs& { return in; }, &bindings);
+      !bound.ok()) {
+    return bound;
+  }
   for (const std::size_t i : {hfstage::kInputF, hfstage::kInputP1}) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
@@ -66,12 +79,20 @@ void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* commo
     excluded->excludes(search);
   }
   options->transistor_option->needs(option(hfstage::kInputT));
+  DeclarePoints(command, &options->points, {option(hfstage::kInputF), option(hfstage::kInputP1)},
+                options->transistor_option, option(hfstage::kInputT));
   AddOutputOptions(command, common);
   command->footer(HelpFooter(true));
 }
 
 Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
   if (options.search) return RunSearch(options, common);
+  return WithHfstageStages(options,
+                           [&](const Sweep<HfstageStages>& sweep) { return Finish(sweep, common); });
+}
+
+Status WithHfstageStages(const HfstageOptions& options,
+                         const std::function<Status(const Sweep<HfstageStages>&)>& use) {
   if (options.transistor_option->count() == 0) {
     return Status::Usage(
         "--transistor: required (a catalogue number, a name, all), or give --search");
@@ -86,6 +107,14 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
   using Inputs = HfstageStages::Inputs;
   std::vector<AxisBinding<Inputs>> bindings = {
       {options.transistor_option, [&] { return stages.TransistorAxis(chosen); }}};
+  PointsOption points = options.points;
+  const PointsRules rules{kEveryInput, kSearchInputs, options.transistor_option,
+                          static_cast<int>(hfstage::kInputT)};
+  if (Status bound = BindPoints(
+          options.inputs, rules, &points, [](Inputs & in) -> auto& { return in.core; }, &bindings);
+      !bound.ok()) {
+    return bound;
+  }
   for (std::size_t i = 0; i < options.inputs.size(); ++i) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
@@ -95,7 +124,7 @@ Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
                         }});
   }
   const Sweep<HfstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
+  return use(sweep);
 }
 
 Status RunHfstageCatalogue(const std::string& parts, const CommonOptions& common) {

@@ -119,13 +119,19 @@ void DeclareMwmult(CLI::App& app, MwmultOptions* options, CommonOptions* common)
 }
 
 Status RunMwmult(const MwmultOptions& options, const CommonOptions& common) {
+  return WithMwmultModes(options,
+                         [&](const Sweep<MwmultModes>& sweep) { return Finish(sweep, common); });
+}
+
+Status WithMwmultModes(const MwmultOptions& options,
+                       const std::function<Status(const Sweep<MwmultModes>&)>& use) {
   std::vector<Axis<Inputs>> axes;
   if (Status given = AxesGiven(options, &axes); !given.ok()) return given;
   Inputs base;
   if (Status read = ReadFile(options.file, &base.parameters); !read.ok()) return read;
   const MwmultModes modes;
   const Sweep<MwmultModes> sweep(modes, base, std::move(axes));
-  return Finish(sweep, common);
+  return use(sweep);
 }
 
 }  // namespace rfstage

@@ -15,6 +15,12 @@ namespace {
 constexpr std::array<std::string_view, mwstage::kInputCount> kNotes = {
     "", "", "(default: the transistor's)", "(default 0)"};
 
+// The inputs --points may give: every input of a stage, F and P1 of a search; F and P1 are
+// required.
+constexpr std::array<std::size_t, mwstage::kInputCount> kEveryInput = {
+    mwstage::kInputF, mwstage::kInputP1, mwstage::kInputU0, mwstage::kInputU4};
+constexpr std::array<std::size_t, 2> kSearchInputs = {mwstage::kInputF, mwstage::kInputP1};
+
 // The catalogue and the parts of the file.
 Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>* list) {
   std::vector<PartRecord> parts;
@@ -28,6 +34,13 @@ Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>*
 Status RunSearch(const MwstageOptions& options, const CommonOptions& common) {
   const MwstageSearch search;
   std::vector<AxisBinding<mwstage::StageInputs>> bindings;
+  PointsOption points = options.points;
+  if (Status bound = BindPoints(
+          options.inputs, {kSearchInputs, kSearchInputs}, &points,
+          [](mwstage::StageInputs& in) -> mwstage::StageInputs& { return in; }, &bindings);
+      !bound.ok()) {
+    return bound;
+  }
   for (const std::size_t i : {mwstage::kInputF, mwstage::kInputP1}) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
@@ -59,6 +72,10 @@ void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* commo
                         "list the records the catalogue search finds for F and P1 instead");
   options->inputs[mwstage::kInputF].option->required();
   options->inputs[mwstage::kInputP1].option->required();
+  DeclarePoints(
+      command, &options->points,
+      {options->inputs[mwstage::kInputF].option, options->inputs[mwstage::kInputP1].option},
+      nullptr, nullptr);
   for (CLI::Option* excluded :
        {options->transistor_option, options->inputs[mwstage::kInputU0].option,
         options->inputs[mwstage::kInputU4].option, parts}) {
@@ -70,6 +87,12 @@ void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* commo
 
 Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
   if (options.search) return RunSearch(options, common);
+  return WithMwstageStages(options,
+                           [&](const Sweep<MwstageStages>& sweep) { return Finish(sweep, common); });
+}
+
+Status WithMwstageStages(const MwstageOptions& options,
+                         const std::function<Status(const Sweep<MwstageStages>&)>& use) {
   if (options.transistor_option->count() == 0) {
     return Status::Usage(
         "--transistor: required (a catalogue number, a name, all), or give --search");
@@ -84,6 +107,13 @@ Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
   using Inputs = MwstageStages::Inputs;
   std::vector<AxisBinding<Inputs>> bindings = {
       {options.transistor_option, [&] { return stages.TransistorAxis(chosen); }}};
+  PointsOption points = options.points;
+  if (Status bound = BindPoints(
+          options.inputs, {kEveryInput, kSearchInputs}, &points,
+          [](Inputs & in) -> auto& { return in.core; }, &bindings);
+      !bound.ok()) {
+    return bound;
+  }
   for (std::size_t i = 0; i < options.inputs.size(); ++i) {
     const auto& input = options.inputs[i];
     bindings.push_back({input.option, [&input, i] {
@@ -93,7 +123,7 @@ Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
                         }});
   }
   const Sweep<MwstageStages> sweep(stages, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
+  return use(sweep);
 }
 
 Status RunMwstageCatalogue(const std::string& parts, const CommonOptions& common) {

@@ -1,5 +1,6 @@
 #include "rfstage/pipeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -12,16 +13,11 @@ namespace rfstage {
 
 namespace {
 
-// Waking a sleeping worker costs the computing thread a system call, so it wakes one only
-// when this many filled batches wait (or when it must wait itself); a worker that takes a
-// batch wakes another while more wait.
-constexpr int kWakeAt = 3;
-
 struct Batch {
-  enum class State { kFree, kFilling, kFilled, kRendering, kRendered };
+  enum class State { kFree, kFilled, kRendering, kRendered };
   State state = State::kFree;
   std::uint64_t sequence = 0;  // order of the batch in the output
-  std::size_t slot = 0;        // its place among the batches (of the typed points)
+  std::uint64_t first = 0;     // its first point
   std::size_t count = 0;       // points in it
   std::string text;            // the rows, Separator between them
   std::uint64_t rows = 0;      // rows in `text`
@@ -56,7 +52,6 @@ struct PipelineBase::State {
   std::condition_variable freed;     // a batch was written: for the computing thread
   bool closing = false;
   bool finished = false;
-  Batch* current = nullptr;
   std::uint64_t next_sequence = 0;
   std::uint64_t rows_written = 0;
   int waiting = 0;  // filled batches no worker has taken yet
@@ -67,8 +62,7 @@ struct PipelineBase::State {
       : owner(o),
         formatter(MakeFormatter(format, columns)),
         out(file),
-        batches(static_cast<std::size_t>(threads) + 3) {
-    for (std::size_t i = 0; i < batches.size(); ++i) batches[i].slot = i;
+        batches(static_cast<std::size_t>(threads) + 2) {
     try {
       for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Render(); });
       output = std::thread([this] { Output(); });
@@ -90,31 +84,25 @@ struct PipelineBase::State {
     if (output.joinable()) output.join();
   }
 
-  Batch* TakeFree() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      for (Batch& batch : batches) {
-        if (batch.state == Batch::State::kFree) {
-          batch.state = Batch::State::kFilling;
-          batch.sequence = next_sequence++;
-          batch.count = 0;
-          return &batch;
-        }
-      }
-      filled.notify_all();  // every filled batch is to be rendered before one is free
-      freed.wait(lock);
-    }
-  }
-
-  void Hand() {
-    bool wake = false;
+  // Waits for a free batch and hands it to the workers.
+  void Hand(std::uint64_t first, std::size_t count) {
     {
-      std::lock_guard lock(mutex);
-      current->state = Batch::State::kFilled;
-      wake = ++waiting >= kWakeAt;
+      std::unique_lock lock(mutex);
+      Batch* free = nullptr;
+      for (;;) {
+        for (Batch& batch : batches) {
+          if (batch.state == Batch::State::kFree) free = &batch;
+        }
+        if (free != nullptr) break;
+        freed.wait(lock);
+      }
+      free->state = Batch::State::kFilled;
+      free->sequence = next_sequence++;
+      free->first = first;
+      free->count = count;
+      ++waiting;
     }
-    current = nullptr;
-    if (wake) filled.notify_one();
+    filled.notify_one();
   }
 
   // A worker: renders filled batches, oldest first.
@@ -150,7 +138,7 @@ struct PipelineBase::State {
     batch->rows = 0;
     try {
       TextSink sink(*formatter, batch);
-      owner.RenderBatch(batch->slot, batch->count, sink);
+      owner.RenderBatch(batch->first, batch->count, sink);
     } catch (const std::bad_alloc&) {
       batch->text.clear();
       batch->rows = 0;
@@ -204,18 +192,10 @@ PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, Ou
 
 PipelineBase::~PipelineBase() = default;
 
-std::size_t PipelineBase::slots() const { return state_->batches.size(); }
-
-std::pair<std::size_t, std::size_t> PipelineBase::NextPlace() {
-  State& s = *state_;
-  if (s.current != nullptr && s.current->count == kBatchPoints) s.Hand();
-  if (s.current == nullptr) s.current = s.TakeFree();
-  return {s.current->slot, s.current->count++};
-}
+void PipelineBase::Hand(std::uint64_t first, std::size_t count) { state_->Hand(first, count); }
 
 void PipelineBase::Finish() {
   State& s = *state_;
-  if (s.current != nullptr) s.Hand();
   s.Close();
   s.finished = true;
   if (s.out_of_memory.load(std::memory_order_relaxed)) throw std::bad_alloc();
@@ -227,11 +207,6 @@ void PipelineBase::Close() {
   State& s = *state_;
   if (s.finished) return;
   s.finished = true;
-  // Left by an exception: the batch being filled may hold a point never computed.
-  if (s.current != nullptr) {
-    std::lock_guard lock(s.mutex);
-    s.current->state = Batch::State::kFree;
-  }
   s.Close();
 }
 
@@ -239,6 +214,10 @@ bool PipelineBase::Stopped() const {
   return state_->out->failed() || state_->out_of_memory.load(std::memory_order_relaxed);
 }
 
-int PipelineThreads() { return std::thread::hardware_concurrency() >= 4 ? 2 : 1; }
+int PipelineThreads() {
+  // The calling thread only hands out batches and the output thread mostly waits for the
+  // system: every processor computes.
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace rfstage

@@ -1,8 +1,8 @@
-// The pipeline of a long sweep: the calling thread computes the points into typed batches;
-// worker threads turn whole batches into rows and text; one output thread writes the batches
-// in the order of the points. A fixed number of small batches circulate, so memory stays the
-// same however many points there are. After a failed write the batches are dropped
-// unwritten, so that the caller can stop at once.
+// The pipeline of a long sweep: the calling thread hands out batches of consecutive points;
+// worker threads, one per processor, compute whole batches and turn them into rows and text;
+// one output thread writes the batches in the order of the points. A fixed number of small batches
+// circulate, so memory stays the same however many points there are. After a failed write the
+// batches are dropped unwritten, so that the caller can stop at once.
 #ifndef RFSTAGE_PIPELINE_H_
 #define RFSTAGE_PIPELINE_H_
 
@@ -15,6 +15,7 @@
 
 #include "rfstage/output_stream.h"
 #include "rfstage/program.h"
+#include "rfstage/sweep.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -23,7 +24,7 @@ namespace rfstage {
 inline constexpr std::size_t kBatchPoints = 64;
 
 /// The threads and batches of a pipeline, whatever its points are: which batch is free,
-/// filled, rendered, and the writing of the rendered text in order.
+/// handed out, rendered, and the writing of the rendered text in order.
 class PipelineBase {
  public:
   PipelineBase(const PipelineBase&) = delete;
@@ -34,10 +35,6 @@ class PipelineBase {
   /// std::system_error when the threads cannot be started.
   PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads);
   virtual ~PipelineBase();
-  /// The number of batches (the slots of the typed points).
-  std::size_t slots() const;
-  /// The place of the next point: its batch's slot and its position in the batch.
-  std::pair<std::size_t, std::size_t> NextPlace();
   /// Writes everything still pending, ends the output and the threads; throws std::bad_alloc
   /// when a thread ran out of memory (the rows up to its batch were written).
   void Finish();
@@ -45,43 +42,45 @@ class PipelineBase {
   void Close();
 
  public:
+  /// Hands out the `count` points from point `first` on as one batch (waits for a free one).
+  void Hand(std::uint64_t first, std::size_t count);
   /// Whether the pipeline stopped writing: a write failed, or a thread ran out of memory.
   bool Stopped() const;
 
  protected:
-  /// Hands the rows of the first `count` points of batch `slot` to `sink`.
-  virtual void RenderBatch(std::size_t slot, std::size_t count, RowSink& sink) const = 0;
+  /// Computes the `count` points from point `first` on and hands their rows to `sink`; called
+  /// by several threads at once.
+  virtual void RenderBatch(std::uint64_t first, std::size_t count, RowSink& sink) const = 0;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
 
-/// The pipeline of a sweep of program P.
+/// The pipeline of a sweep of program P over `grid`.
 template <Program P>
 class Pipeline final : public PipelineBase {
  public:
-  /// A pipeline for `sweep` in `format` onto `out`, with `threads` workers.
-  Pipeline(const Sweep<P>& sweep, Format format, OutputStream* out, int threads)
-      : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep) {
-    points_.resize(slots());
-    for (auto& batch : points_) batch.resize(kBatchPoints);
-  }
+  /// A pipeline for `sweep` over `grid` in `format` onto `out`, with `threads` workers.
+  Pipeline(const Sweep<P>& sweep, const Grid& grid, Format format, OutputStream* out, int threads)
+      : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep), grid_(grid) {}
   ~Pipeline() override { Close(); }
-  /// The place for the next point, filled by the caller before the next call.
-  Point<P>& Next() {
-    const auto [slot, position] = NextPlace();
-    return points_[slot][position];
-  }
   /// Writes everything still pending and ends the output (see PipelineBase::Finish).
   void End() { Finish(); }
 
  private:
-  void RenderBatch(std::size_t slot, std::size_t count, RowSink& sink) const override {
-    for (std::size_t i = 0; i < count; ++i) sweep_.Render(points_[slot][i], sink);
+  void RenderBatch(std::uint64_t first, std::size_t count, RowSink& sink) const override {
+    thread_local std::vector<std::size_t> index;
+    Point<P> point;
+    grid_.IndexOf(first, &index);
+    for (std::size_t i = 0; i < count; ++i) {
+      sweep_.Compute(index, &point);
+      sweep_.Render(point, sink);
+      grid_.Next(&index);
+    }
   }
   const Sweep<P>& sweep_;
-  std::vector<std::vector<Point<P>>> points_;
+  const Grid& grid_;
 };
 
 /// The number of worker threads a pipeline gets on this machine.

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "rfstage/gnuplot_text.h"
-#include "rfstage/number_text.h"
-
 extern char** environ;
 
 namespace rfstage {
@@ -83,50 +80,6 @@ GnuplotProgram FindGnuplot() {
   return {{}, "--plot needs gnuplot, which is not installed: sudo apt install gnuplot-nox"};
 }
 
-std::string ScriptHead(const PlotRequest& request, const std::string& terminal) {
-  std::string script;
-  // Sizes: characters for the text terminal, pixels for SVG and PNG, inches for PDF.
-  if (terminal == "dumb") {
-    script += "set terminal dumb size 100,30\n";
-  } else if (terminal == "pdfcairo") {
-    script += "set terminal pdfcairo size 9in,5.6in noenhanced\n";
-  } else {
-    script += "set terminal " + terminal + " size 900,560 noenhanced\n";
-  }
-  script += "set datafile missing '?'\n";
-  script += "set xlabel " + GnuplotString(request.x_name) + " noenhanced\n";
-  script += "set key noenhanced outside below\n";
-  script += "set grid\n";
-  // Room below and above the curves, so that marks on the axis (value 0) stay visible.
-  script += "set offsets graph 0, 0, 0.05, 0.05\n";
-  if (request.x_logarithmic) script += "set logscale x\n";
-  script += "$points << EOD\n";
-  return script;
-}
-
-std::string ScriptTail(const PlotRequest& request, bool warnings, bool faults) {
-  // The columns of a data line: x, the n values, the n marks of a warning or check (the
-  // value, or 0 on the axis when there is none), the mark of a fault (0); "?" where none.
-  const std::size_t n = request.curves.size();
-  std::string script = "EOD\nplot ";
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) script += ", \\\n     ";
-    script += "$points using 1:" + std::to_string(i + 2) + " with linespoints pt 7 ps 0.5 title " +
-              GnuplotString(request.curves[i]);
-  }
-  for (std::size_t i = 0; i < n && warnings; ++i) {
-    script += ", \\\n     $points using 1:" + std::to_string(n + i + 2) +
-              " with points pt 6 ps 1.5 lc rgb 'dark-orange' " +
-              (i == 0 ? "title 'warning or check'" : "notitle");
-  }
-  if (faults) {
-    script += ", \\\n     $points using 1:" + std::to_string(2 * n + 2) +
-              " with points pt 2 ps 1.5 lc rgb 'red' title 'fault'";
-  }
-  script += "\n";
-  return script;
-}
-
 namespace {
 
 // Starts `program` with its stdin the read end of `pipe_ends` and its stdout `out`; the
@@ -181,8 +134,6 @@ std::unique_ptr<Plot> Plot::Start(const PlotRequest& request, std::string* error
   // A gnuplot that stops reading must not end this process: its status tells what happened.
   std::signal(SIGPIPE, SIG_IGN);
   std::FILE* in = fdopen(pipe_ends[1], "w");
-  const std::string head = ScriptHead(request, *terminal);
-  std::fwrite(head.data(), 1, head.size(), in);
   return std::unique_ptr<Plot>(new Plot(request, *terminal, std::move(output), *pid, in));
 }
 
@@ -192,7 +143,8 @@ Plot::Plot(const PlotRequest& request, std::string terminal, std::unique_ptr<Plo
       terminal_(std::move(terminal)),
       output_(std::move(output)),
       pid_(pid),
-      in_(in) {}
+      in_(in),
+      data_(request.curves.size()) {}
 
 Plot::~Plot() {
   if (in_ != nullptr) {
@@ -201,27 +153,10 @@ Plot::~Plot() {
   }
 }
 
-void Plot::Add(float x, const std::vector<std::optional<float>>& values, Mark mark) {
-  std::string line = SingleText(x);
-  for (const auto& value : values) {
-    line += ' ';
-    line += value ? SingleText(*value) : std::string("?");
-  }
-  for (const auto& value : values) {
-    line += ' ';
-    line += mark != Mark::kWarning ? std::string("?")
-            : value                ? SingleText(*value)
-                                   : std::string("0");
-  }
-  line += mark == Mark::kFault ? " 0\n" : " ?\n";
-  warnings_ = warnings_ || mark == Mark::kWarning;
-  faults_ = faults_ || mark == Mark::kFault;
-  std::fwrite(line.data(), 1, line.size(), in_);
-}
-
 bool Plot::Finish(std::FILE* out, std::string* error) {
-  const std::string tail = ScriptTail(request_, warnings_, faults_);
-  std::fwrite(tail.data(), 1, tail.size(), in_);
+  const std::string script =
+      ScriptHead(request_, terminal_, ShapeOf(request_, data_)) + ScriptTail(request_, data_);
+  std::fwrite(script.data(), 1, script.size(), in_);
   const bool written = std::fflush(in_) == 0;
   std::fclose(in_);
   in_ = nullptr;

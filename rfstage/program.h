@@ -1,9 +1,10 @@
 // A program the sweep can run, and the sweep of its inputs.
 //
 // A program is a small adapter with an `Inputs` type (what one calculation takes, with
-// anything the rows show besides), an `Outcome` type, `Calculate` (inputs to outcome, one
-// thread at a time), `Render` (a point to its rows, on any thread) and its `columns`. The
-// sweep sets the inputs of each point from the axes bound to the options.
+// anything the rows show besides), an `Outcome` type, `Calculate` (inputs to outcome) and
+// `Render` (a point to its rows), both on any thread and on several at once (every point is
+// a fresh run: the cores keep nothing between calls), and its `columns`. The sweep sets the
+// inputs of each point from the axes bound to the options.
 #ifndef RFSTAGE_PROGRAM_H_
 #define RFSTAGE_PROGRAM_H_
 

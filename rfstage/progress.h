@@ -33,6 +33,10 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
   /// Counts one point done; as cheap as a store.
   void Step() { done_.store(done_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+  /// Counts `n` points done, as Step does.
+  void Add(std::uint64_t n) {
+    done_.store(done_.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
   /// Counts anew from nothing: `total` of `unit` (the rows written after a sort).
   void Restart(std::uint64_t total, std::string_view unit);
   /// Clears the bar from the terminal and keeps it off while the lock is held: for writing to

@@ -13,10 +13,11 @@
 
 namespace rfstage {
 
-/// The column of a quantity: its header ("P0_W"), what it holds and its aliases.
+/// The column of a quantity: its header ("P0_W"), what it holds, its aliases, meaning and unit.
 template <class Source>
 Column ColumnOf(const kit::Quantity<Source>& quantity) {
-  Column column{kit::Header(quantity), ColumnKind::kNumber, {}};
+  Column column{
+      kit::Header(quantity), ColumnKind::kNumber, {}, std::string(quantity.meaning), quantity.unit};
   if (quantity.form == kit::Form::kWhole) column.kind = ColumnKind::kWhole;
   if (quantity.form == kit::Form::kFlag) column.kind = ColumnKind::kFlag;
   for (const std::string_view alias : quantity.aliases) {

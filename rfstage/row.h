@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "console/quantity.h"
+
 namespace rfstage {
 
 /// What a column holds.
@@ -20,9 +22,11 @@ enum class ColumnKind {
 
 /// One column: its header (symbol and unit, "P0_W") and the other names it answers to.
 struct Column {
-  std::string name;                  ///< the header
-  ColumnKind kind;                   ///< what it holds
-  std::vector<std::string> aliases;  ///< other names for --sort and --plot ("gain")
+  std::string name;                   ///< the header
+  ColumnKind kind;                    ///< what it holds
+  std::vector<std::string> aliases;   ///< other names for --sort and --plot ("gain")
+  std::string meaning{};              ///< what it is, in English ("consumed power"); may be empty
+  kit::Unit unit = kit::Unit::kNone;  ///< its unit, for the labels of a plot
 };
 
 /// One cell: empty (not computed at this point) or a value of its column's kind.

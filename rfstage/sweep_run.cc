@@ -35,69 +35,14 @@ SortKey SortKeyOf(const std::vector<Column>& columns, const std::string& sort) {
   return key;
 }
 
-// The one input that varies, or -1 when none does, -2 when several do.
-int VaryingAxis(const std::vector<AxisShape>& axes) {
-  int found = -1;
-  for (std::size_t i = 0; i < axes.size(); ++i) {
-    if (axes[i].size > 1) {
-      if (found != -1) return -2;
-      found = static_cast<int>(i);
-    }
-  }
-  return found;
-}
-
-// A plot on a logarithmic scale draws only positive values: a range of negative ends is
-// refused before anything is computed.
-Status LogarithmicPlotProblem(const AxisShape& axis) {
-  if (!axis.logarithmic || axis.first > 0.0f) return Status::Ok();
-  return Status::Usage(axis.option +
-                       ": a plot on a logarithmic scale needs a range of positive ends; give "
-                       "a:b:n for a linear one");
-}
-
-Mark MarkOf(const std::vector<Column>& columns, const Row& row) {
-  Mark mark = Mark::kNone;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string& name = columns[i].name;
-    const bool empty =
-        std::holds_alternative<std::monostate>(row[i]) ||
-        (std::holds_alternative<std::string>(row[i]) && std::get<std::string>(row[i]).empty());
-    if (empty) continue;
-    if (name == "error") return Mark::kFault;
-    if (name == "warnings" || name == "check" || name == "stop") mark = Mark::kWarning;
-  }
-  return mark;
-}
-
-std::optional<float> NumberIn(const Cell& cell) {
-  if (const float* x = std::get_if<float>(&cell)) return *x;
-  if (const std::int64_t* n = std::get_if<std::int64_t>(&cell)) return static_cast<float>(*n);
-  return {};
-}
-
 // Hands each row to the writer, the sort's keys and the plot, as the options ask.
 class Fanout : public RowSink {
  public:
-  Fanout(const std::vector<Column>& columns, Writer* writer, SortedRows* sorted, int sort_column,
-         const PlotFeed& feed)
-      : columns_(columns),
-        writer_(writer),
-        sorted_(sorted),
-        sort_column_(sort_column),
-        feed_(feed),
-        values_(feed.curves.size()) {}
+  Fanout(Writer* writer, SortedRows* sorted, int sort_column, PlotFeed& feed)
+      : writer_(writer), sorted_(sorted), sort_column_(sort_column), feed_(feed) {}
 
   void Take(const Row& row) override {
-    if (feed_.plot != nullptr) {
-      const auto x = NumberIn(row[static_cast<std::size_t>(feed_.x_column)]);
-      if (x) {
-        for (std::size_t i = 0; i < feed_.curves.size(); ++i) {
-          values_[i] = NumberIn(row[static_cast<std::size_t>(feed_.curves[i])]);
-        }
-        feed_.plot->Add(*x, values_, MarkOf(columns_, row));
-      }
-    }
+    if (feed_) feed_.Add(row);
     if (sorted_ != nullptr) {
       sorted_->Add(row[static_cast<std::size_t>(sort_column_)]);
     } else if (writer_ != nullptr) {
@@ -106,51 +51,11 @@ class Fanout : public RowSink {
   }
 
  private:
-  const std::vector<Column>& columns_;
   Writer* writer_;
   SortedRows* sorted_;
   int sort_column_;
-  const PlotFeed& feed_;
-  std::vector<std::optional<float>> values_;
+  PlotFeed& feed_;
 };
-
-// The reason the plot does not fit the sweep; ok when it does.
-Status CheckPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-                 const OutputOptions& options) {
-  for (const std::string& name : options.plot) {
-    const int column = FindColumn(columns, name);
-    if (column < 0) {
-      return Status::Usage("--plot: no quantity \"" + name + "\" in the rows of this command" +
-                           Suggestion(columns, name));
-    }
-    if (columns[static_cast<std::size_t>(column)].kind != ColumnKind::kNumber) {
-      return Status::Usage("--plot: \"" + name + "\" is not a number");
-    }
-  }
-  if (!options.output.empty() && options.plot.empty()) {
-    return Status::Usage("--output: names the file of a plot; give --plot too");
-  }
-  if (options.plot.empty()) return Status::Ok();
-  if (const std::string problem = PlotFileNameProblem(options.output); !problem.empty()) {
-    return Status::Usage(problem);
-  }
-  if (!TerminalFor(options.output)) {
-    return Status::Usage("--output: a plot file must end in .svg, .png or .pdf, not \"" +
-                         options.output + "\"");
-  }
-  const int varying = VaryingAxis(axes);
-  if (varying == -1)
-    return Status::Usage("--plot: no input varies; give a range or a list for one input");
-  if (varying == -2)
-    return Status::Usage("--plot: more than one input varies; a plot sweeps one input");
-  const AxisShape& axis = axes[static_cast<std::size_t>(varying)];
-  if (axis.column < 0 ||
-      columns[static_cast<std::size_t>(axis.column)].kind != ColumnKind::kNumber) {
-    return Status::Usage("--plot: the input that varies (" + axis.option +
-                         ") is not a number to plot over");
-  }
-  return LogarithmicPlotProblem(axis);
-}
 
 }  // namespace
 
@@ -170,7 +75,7 @@ Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisSha
     return Status::Usage("--sort: no quantity \"" + options.sort +
                          "\" in the rows of this command" + Suggestion(columns, options.sort));
   }
-  if (Status plot = CheckPlot(columns, axes, options); !plot.ok()) return plot;
+  if (Status plot = CheckPlot(columns, axes, PlotOptionsOf(options)); !plot.ok()) return plot;
   if (Grid(SizesOf(axes)).size() > 1'000'000'000'000ULL) {
     return Status::Usage("the grid of the inputs has more than 10^12 points");
   }
@@ -184,32 +89,17 @@ std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes) {
 }
 
 bool PipelineFits(const RunState& run) {
-  // A long sweep turns its results into rows and text on other threads: writing a row's
-  // numbers costs about as much as calculating them. This thread keeps to the calculations.
+  // A long sweep is computed and turned into text on every processor, in batches of points;
+  // a short one is not worth the threads.
   constexpr std::uint64_t kPipelineFrom = 10'000;
-  return run.options.write_rows && run.options.sort.empty() && !run.feed.plot &&
+  return run.options.write_rows && run.options.sort.empty() && !run.feed &&
          run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 
 bool Stopping(const OutputStream& stream) { return stream.failed() || StopRequested(); }
 
-Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-                 const OutputOptions& options, PlotFeed* feed) {
-  const AxisShape& axis = axes[static_cast<std::size_t>(VaryingAxis(axes))];
-  feed->x_column = axis.column;
-  PlotRequest request;
-  request.x_name = columns[static_cast<std::size_t>(axis.column)].name;
-  request.x_logarithmic = axis.logarithmic;
-  request.output = options.output;
-  for (const std::string& name : options.plot) {
-    const int column = FindColumn(columns, name);
-    feed->curves.push_back(column);
-    request.curves.push_back(columns[static_cast<std::size_t>(column)].name);
-  }
-  std::string error;
-  feed->plot = Plot::Start(request, &error);
-  if (!feed->plot) return Status::FileError(error);
-  return Status::Ok();
+PlotOptions PlotOptionsOf(const OutputOptions& options) {
+  return {options.plot, options.output, options.map, options.program};
 }
 
 struct InOrderOutput::State {
@@ -226,8 +116,7 @@ InOrderOutput::InOrderOutput(const RunState& run) : state_(std::make_unique<Stat
   if (!run.options.sort.empty() && state_->writer) {
     state_->sorted.emplace(run.columns[static_cast<std::size_t>(key.column)].kind, key.rising);
   }
-  state_->fanout =
-      std::make_unique<Fanout>(run.columns, state_->writer.get(), sorted(), key.column, run.feed);
+  state_->fanout = std::make_unique<Fanout>(state_->writer.get(), sorted(), key.column, run.feed);
 }
 
 InOrderOutput::~InOrderOutput() = default;

@@ -18,6 +18,7 @@
 #include "rfstage/output_stream.h"
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
+#include "rfstage/plot_feed.h"
 #include "rfstage/program.h"
 #include "rfstage/progress.h"
 #include "rfstage/row.h"
@@ -36,6 +37,8 @@ struct OutputOptions {
   std::string sort;               ///< quantity to order by ("-KP" rising); empty: as computed
   std::vector<std::string> plot;  ///< quantities to plot; empty: no plot
   std::string output;             ///< the plot's file; empty: the terminal
+  bool map = false;               ///< the plot a heat map with contours over two inputs
+  std::string program;            ///< the subcommand, for the plot's title
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
 };
 
@@ -48,19 +51,11 @@ Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisSha
 /// when no name is near.
 std::string Suggestion(const std::vector<Column>& columns, const std::string& name);
 
+/// What the options ask of the plot.
+PlotOptions PlotOptionsOf(const OutputOptions& options);
+
 /// The sizes of the axes, for the grid.
 std::vector<std::size_t> SizesOf(const std::vector<AxisShape>& axes);
-
-/// The plot a sweep feeds, and the columns it takes from the rows.
-struct PlotFeed {
-  std::unique_ptr<Plot> plot;  ///< gnuplot, when a plot is drawn
-  int x_column = -1;           ///< the column of the input that varies
-  std::vector<int> curves;     ///< the columns of the quantities drawn
-};
-
-/// Starts gnuplot over the one varying input; CheckOutput must have passed.
-Status StartPlot(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
-                 const OutputOptions& options, PlotFeed* feed);
 
 /// Everything one run of a sweep works with, whatever its program.
 struct RunState {
@@ -115,16 +110,19 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   if (!PipelineFits(run)) return false;
   std::unique_ptr<Pipeline<P>> pipeline;
   try {
-    pipeline =
-        std::make_unique<Pipeline<P>>(sweep, run.options.format, &run.stream, PipelineThreads());
+    pipeline = std::make_unique<Pipeline<P>>(sweep, run.grid, run.options.format, &run.stream,
+                                             PipelineThreads());
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }
-  std::vector<std::size_t> index(sweep.shapes().size(), 0);
-  do {
-    sweep.Compute(index, &pipeline->Next());
-    run.progress.Step();
-  } while (!pipeline->Stopped() && !StopRequested() && run.grid.Next(&index));
+  const std::uint64_t points = run.grid.size();
+  for (std::uint64_t first = 0; first < points && !pipeline->Stopped() && !StopRequested();
+       first += kBatchPoints) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBatchPoints, points - first));
+    pipeline->Hand(first, count);
+    run.progress.Add(count);
+  }
   pipeline->End();
   return true;
 }
@@ -205,7 +203,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
   const Grid grid(SizesOf(axes));
   PlotFeed feed;
   if (!options.plot.empty()) {
-    if (Status started = StartPlot(sweep.columns(), axes, options, &feed); !started.ok()) {
+    if (Status started = feed.Start(sweep.columns(), axes, PlotOptionsOf(options)); !started.ok()) {
       return started;
     }
   }
@@ -217,7 +215,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
     const RunState run{sweep.columns(), options, grid, stream, progress, feed};
     if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
   }  // the bar is cleared before anything more is said
-  return Ended(stream, out, feed.plot.get(), ending);
+  return Ended(stream, out, feed.plot(), ending);
 }
 
 }  // namespace rfstage

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rfstage/number_text.h"
+#include "rfstage/row_text.h"
 #include "rfstage/visible_text.h"
 #include "rfstage/warning_codes.h"
 
@@ -33,6 +34,17 @@ void AppendWhole(std::int64_t n, std::string* out) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
   out->append(buffer, result.ptr);
+}
+
+// Writes a cell as CSV shows it (2 x a text's size + 2 at most).
+char* PutCsvCell(const Cell& cell, char* at) {
+  switch (cell.index()) {
+    case 1: return PutSingle(std::get<float>(cell), at);
+    case 2: return PutWhole(std::get<std::int64_t>(cell), at);
+    case 3: return Put(std::get<bool>(cell) ? "yes" : "no", at);
+    case 4: return PutCsvField(std::get<std::string>(cell), at);
+    default: return at;
+  }
 }
 
 // Appends a cell as CSV and the table show it.
@@ -137,15 +149,19 @@ class CsvFormatter : public Formatter {
   std::string_view Separator() const override { return {}; }
 
   void Append(const Row& row, std::string* out) const override {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) *out += ',';
-      if (const std::string* text = std::get_if<std::string>(&row[i])) {
-        Field(*text, out);
-      } else {
-        AppendCell(row[i], out);
-      }
+    std::size_t most = 2 + row.size();
+    for (const Cell& cell : row) {
+      const std::string* text = std::get_if<std::string>(&cell);
+      most += text != nullptr ? 2 * text->size() + 2 : kMostNumberChars;
     }
-    *out += "\r\n";
+    char* at = RowText::Start(most);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *at++ = ',';
+      at = PutCsvCell(row[i], at);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    RowText::End(at, out);
   }
 
   std::string Tail() const override { return {}; }
@@ -183,33 +199,21 @@ class JsonFormatter : public Formatter {
   std::string_view Separator() const override { return lines_ ? "" : ",\n"; }
 
   void Append(const Row& row, std::string* out) const override {
-    *out += '{';
+    std::size_t most = 3 + row.size();
     for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) *out += ',';
-      *out += keys_[i];
-      const Cell& cell = row[i];
-      switch (cell.index()) {
-        case 1:
-          if (std::isfinite(std::get<float>(cell))) {
-            AppendSingle(std::get<float>(cell), out);
-          } else {
-            *out += "null";
-          }
-          break;
-        case 2: AppendWhole(std::get<std::int64_t>(cell), out); break;
-        case 3: *out += std::get<bool>(cell) ? "true" : "false"; break;
-        case 4:
-          if (lists_[i]) {
-            AppendList(std::get<std::string>(cell), out);
-          } else {
-            AppendString(std::get<std::string>(cell), out);
-          }
-          break;
-        default: *out += "null"; break;
-      }
+      const std::string* text = std::get_if<std::string>(&row[i]);
+      most += keys_[i].size() + (text != nullptr ? 9 * text->size() + 8 : kMostNumberChars);
     }
-    *out += '}';
-    if (lines_) *out += '\n';
+    char* at = RowText::Start(most);
+    *at++ = '{';
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) *at++ = ',';
+      at = Put(keys_[i], at);
+      at = PutValue(row[i], lists_[i], at);
+    }
+    *at++ = '}';
+    if (lines_) *at++ = '\n';
+    RowText::End(at, out);
   }
 
   std::string Tail() const override { return lines_ ? "" : "\n]\n"; }
@@ -218,6 +222,49 @@ class JsonFormatter : public Formatter {
  private:
   static void AppendString(std::string_view text, std::string* out) {
     *out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+
+  // Writes a cell's JSON value (9 x a text's size + 8 at most): a text that needs no escape
+  // as it is, any other through the JSON library.
+  static char* PutValue(const Cell& cell, bool list, char* at) {
+    switch (cell.index()) {
+      case 1: {
+        const float x = std::get<float>(cell);
+        return std::isfinite(x) ? PutSingle(x, at) : Put("null", at);
+      }
+      case 2: return PutWhole(std::get<std::int64_t>(cell), at);
+      case 3: return Put(std::get<bool>(cell) ? "true" : "false", at);
+      case 4: return PutText(std::get<std::string>(cell), list, at);
+      default: return Put("null", at);
+    }
+  }
+
+  static char* PutQuoted(std::string_view text, char* at) {
+    *at++ = '"';
+    at = Put(text, at);
+    *at++ = '"';
+    return at;
+  }
+
+  static char* PutText(const std::string& text, bool list, char* at) {
+    if (JsonVerbatim(text)) {
+      if (!list) return PutQuoted(text, at);
+      *at++ = '[';
+      for (const std::string_view item : CodeItems(text)) {
+        if (at[-1] != '[') *at++ = ',';
+        at = PutQuoted(item, at);
+      }
+      *at++ = ']';
+      return at;
+    }
+    thread_local std::string escaped;
+    escaped.clear();
+    if (list) {
+      AppendList(text, &escaped);
+    } else {
+      AppendString(text, &escaped);
+    }
+    return Put(escaped, at);
   }
 
   // A list column's text "a;b" as ["a","b"].

@@ -176,7 +176,8 @@ TEST(Command, UsageErrorsAreOneLineStatusTwoAndNoRows) {
        "rfstage: --plot: "},
       {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--plot", "KP"},
        "rfstage: --plot: "},
-      {{"mwstage", "--transistor", "11", "--freq", "1e8:1e9:3", "--power", "1,2", "--plot", "KP"},
+      {{"mwstage", "--transistor", "11", "--freq", "1e8:1e9:3", "--power", "1,2", "--supply",
+        "20,28", "--plot", "KP"},
        "rfstage: --plot: "},
       {{"mwstage", "--transistor", "11", "--freq", "1e8:1e9:3", "--power", "1", "--plot", "KP",
         "--output", "a.gif"},
@@ -323,8 +324,11 @@ TEST(Command, AnSvgPlotIsXmlWithOneCurvePerQuantity) {
   for (const char* quantity : {"eta", "KP", "P0_W"}) {
     EXPECT_EQ(std::count(curves.titles.begin(), curves.titles.end(), quantity), 1) << quantity;
   }
-  // Record 1 fails check 5 below some 80 degrees: those points are marked.
-  EXPECT_EQ(std::count(curves.titles.begin(), curves.titles.end(), "warning or check"), 1);
+  // Record 1 fails check 5 below some 80 degrees: those points are marked, named by the check.
+  EXPECT_EQ(
+      std::count_if(curves.titles.begin(), curves.titles.end(),
+                    [](const std::string& title) { return title.rfind("check 5: ", 0) == 0; }),
+      1);
 }
 #endif
 
@@ -346,7 +350,7 @@ TEST(Command, TheTextPlotGoesToStdout) {
   if (ran.err.find("gnuplot-nox") != std::string::npos) GTEST_SKIP() << "gnuplot is not installed";
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("KP"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("F_Hz"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("working frequency F, MHz"), std::string::npos) << ran.out;
 }
 
 }  // namespace

@@ -185,19 +185,21 @@ TEST(PlotSafety, HostilePartNamesArePlottedHarmlessly) {
 TEST(PlotSafety, HostileLabelsAreTextToTheInstalledGnuplot) {
   REQUIRE_GNUPLOT();
   PlotRequest request;
-  request.x_name = "F'\n!touch PWNED\n'";
-  for (const std::string& hostile : kHostile) request.curves.push_back(hostile);
-  request.curves.push_back(std::string("tab\tesc\x1b[31m nul") + '\0' + "del\x7f c1\xc2\x85");
-  request.curves.push_back("bad \xff\xfe utf-8 \xd0");
-  request.curves.push_back("Ку́рс «КП» ok");
-  std::string script = ScriptHead(request, "svg");
+  request.x.name = "F'\n!touch PWNED\n'";
+  for (const std::string& hostile : kHostile) request.curves.push_back({hostile});
+  request.curves.push_back({std::string("tab\tesc\x1b[31m nul") + '\0' + "del\x7f c1\xc2\x85"});
+  request.curves.push_back({"bad \xff\xfe utf-8 \xd0"});
+  request.curves.push_back({"Ку́рс «КП» ok"});
+  request.title = kHostile[1] + " `touch PWNED`";
+  PlotData data(request.curves.size());
   for (int x = 1; x <= 3; ++x) {
-    script += std::to_string(x);
-    for (std::size_t i = 0; i < request.curves.size(); ++i) script += " " + std::to_string(x + i);
-    for (std::size_t i = 0; i < request.curves.size(); ++i) script += " ?";
-    script += " ?\n";
+    PlotPoint point{static_cast<float>(x), 0.0f, "", {}, x == 3, {kHostile[x + 3]}};
+    for (std::size_t i = 0; i < request.curves.size(); ++i) {
+      point.values.push_back(static_cast<float>(x + i));
+    }
+    data.Add(point);
   }
-  script += ScriptTail(request, false, false);
+  const std::string script = ScriptHead(request, "svg") + ScriptTail(request, data);
   TempDir dir;
   const Ran ran = RunProcess({"/bin/sh", "-c", "exec gnuplot"}, script, dir.path());
   EXPECT_EQ(ran.status, 0) << ran.err;
