@@ -25,10 +25,14 @@ std::string SelfPath() {
   return n > 0 ? std::string(path.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
-// The server's program: beside rfstage (the build) or in the installed libexec folder.
+// The server's program: beside rfstage (the build), in the libexec folder beside rfstage's
+// bin folder (an installation under any prefix), or where this build installs it.
 std::string ServerPath(const std::string& self) {
-  const std::string beside = self.substr(0, self.rfind('/') + 1) + "rfstage-serve";
-  if (access(beside.c_str(), X_OK) == 0) return beside;
+  const std::string folder = self.substr(0, self.rfind('/') + 1);
+  for (const std::string& path :
+       {folder + "rfstage-serve", folder + "../" RFSTAGE_SERVER_RELATIVE_PATH}) {
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
   return RFSTAGE_SERVER_PATH;
 }
 
