@@ -108,6 +108,27 @@ bool NamesOf(const Json& list, std::set<std::string>* names) {
   return true;
 }
 
+// The file the command is to write and the server answers with: a bare name, no path.
+Status OutputName(const Json& name, ApiCommandLine* line) {
+  static const char* kForm = "\"output\": a file's name of letters, digits, '-' and '_' and an "
+                             "extension (sheet.html), no path";
+  if (!name.is_string()) return Status::Usage(kForm);
+  const std::string text = name.get<std::string>();
+  const std::size_t dot = text.rfind('.');
+  if (text.empty() || text.size() > 64 || dot == 0 || dot == std::string::npos ||
+      dot + 1 == text.size()) {
+    return Status::Usage(kForm);
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    if (!plain && i != dot) return Status::Usage(kForm);
+  }
+  line->output = text;
+  return Status::Ok();
+}
+
 }  // namespace
 
 bool ApiCommandsOf(const std::string& description, ApiCommands* commands) {
@@ -132,8 +153,9 @@ Status ApiArguments(const ApiCommands& offered, const std::string& command,
   *line = {};
   line->arguments.push_back(command);
   for (const auto& [key, value] : request.items()) {
-    if (key != "args" && key != "options" && key != "files") {
-      return Status::Usage("\"" + key + "\": not a part of a request (args, options, files)");
+    if (key != "args" && key != "options" && key != "files" && key != "output") {
+      return Status::Usage("\"" + key +
+                           "\": not a part of a request (args, options, files, output)");
     }
   }
   if (request.contains("args")) {
@@ -142,12 +164,17 @@ Status ApiArguments(const ApiCommands& offered, const std::string& command,
   if (request.contains("options")) {
     if (Status added = AddOptions(offered, request["options"], line); !added.ok()) return added;
   }
+  if (request.contains("output")) {
+    if (Status named = OutputName(request["output"], line); !named.ok()) return named;
+  }
   if (request.contains("files")) {
     if (Status added = AddFiles(offered, request["files"], line); !added.ok()) return added;
   }
   const bool format_given = std::any_of(line->arguments.begin(), line->arguments.end(),
                                         [](const std::string& a) { return a.starts_with("--format="); });
-  if (!format_given && offered.formatted.contains(command)) line->arguments.push_back("--format=jsonl");
+  if (!format_given && line->output.empty() && offered.formatted.contains(command)) {
+    line->arguments.push_back("--format=jsonl");
+  }
   return Status::Ok();
 }
 

@@ -33,13 +33,15 @@ struct ApiCommandLine {
   std::vector<std::string> arguments;  ///< after the program's name: "mwstage", "--freq=4e8"
   std::vector<UploadedFile> files;     ///< files to write; their options come last
   std::string format = "jsonl";        ///< the --format asked for (jsonl when none)
+  std::string output;                  ///< "output": the name of a file to answer with
 };
 
 /// The API's commands as the description of the command line lists them (its "api" part);
 /// false when `description` is not one.
 bool ApiCommandsOf(const std::string& description, ApiCommands* commands);
 
-/// The command line of `body` (a JSON object: "options", "args", "files") for `command`;
+/// The command line of `body` (a JSON object: "options", "args", "files", and "output", the
+/// bare name of the file the command writes, "sheet.html", to be answered with) for `command`;
 /// a usage error names what is wrong with the request.
 Status ApiArguments(const ApiCommands& offered, const std::string& command,
                     const std::string& body, ApiCommandLine* line);

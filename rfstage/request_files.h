@@ -23,6 +23,11 @@ class RequestFiles {
   /// Makes the directory, writes each file into it and adds "--OPTION=PATH" for it to
   /// `arguments`.
   Status Write(const std::vector<UploadedFile>& files, std::vector<std::string>* arguments);
+  /// The path of the file `name` the child is to write in the directory (removed with it).
+  std::string Expect(const std::string& name) {
+    paths_.push_back(directory_ + "/" + name);
+    return paths_.back();
+  }
   /// The directory (the child's working directory, so that no file of the server's is read).
   const std::string& directory() const { return directory_; }
   /// `text` with the paths of the files replaced by the names of their options.

@@ -101,7 +101,20 @@ ServedCommandLine DescribeCommandLine(const CLI::App& app, const ServeOptions& o
       if (option->get_lnames().empty() && !option->get_positional()) continue;
       list.push_back(OptionOf(*option, name, &served));
     }
-    commands.push_back({{"name", name}, {"help", command->get_description()}, {"options", list}});
+    // A command over the programs (match mwstage ...): the options of each program.
+    Json programs = Json::object();
+    for (const CLI::App* program : command->get_subcommands([](const CLI::App*) { return true; })) {
+      Json program_options = Json::array();
+      for (const CLI::Option* option : program->get_options()) {
+        if (option->get_lnames().empty() && !option->get_positional()) continue;
+        program_options.push_back(OptionOf(*option, name, &served));
+      }
+      programs[program->get_name()] = program_options;
+    }
+    commands.push_back({{"name", name},
+                        {"help", command->get_description()},
+                        {"options", list},
+                        {"programs", programs}});
   }
   const auto list = [](const std::set<std::string>& names) { return Json(names); };
   const Json description = {

@@ -120,6 +120,42 @@ void StreamRows(const std::shared_ptr<Calculation>& calculation, const std::stri
       });
 }
 
+// The media type of a file the command wrote, by its extension.
+std::string FileTypeOf(const std::string& name) {
+  static const std::map<std::string, std::string> kTypes = {
+      {"html", "text/html; charset=utf-8"}, {"pdf", "application/pdf"},
+      {"svg", "image/svg+xml"},             {"png", "image/png"},
+      {"csv", "text/csv; charset=utf-8"},   {"json", "application/json"}};
+  const auto found = kTypes.find(name.substr(name.rfind('.') + 1));
+  return found == kTypes.end() ? "application/octet-stream" : found->second;
+}
+
+// Runs a command that writes the file `path` and answers with that file (a design sheet).
+void AnswerWithFile(Slots* slots, const std::string& rfstage,
+                    const std::vector<std::string>& arguments, int seconds,
+                    std::unique_ptr<RequestFiles> files, const std::string& path,
+                    const std::string& name, httplib::Response& res) {
+  Calculation calculation(slots, rfstage, arguments, seconds, std::move(files));
+  std::string ignored;
+  while (calculation.child.ok() && calculation.child.Read(&ignored) == ChildRead::kData) {
+    ignored.clear();
+  }
+  const int exit_status = calculation.child.ok() ? calculation.child.Wait() : 127;
+  std::ifstream file(path, std::ios::binary);
+  if (exit_status != 0 || !file) {
+    res.status = exit_status == 0 ? 500 : HttpStatusOf(exit_status);
+    const std::string& text = calculation.child.error_text();
+    res.set_content(text.empty() ? ErrorBody("the command wrote no file")
+                                 : calculation.files->WithoutPaths(text),
+                    "text/plain; charset=utf-8");
+    return;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+  res.set_content(content.str(), FileTypeOf(name).c_str());
+}
+
 // Runs one API request: the command line, its first bytes, then the stream or the error.
 void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
                 const std::string& rfstage, Slots* slots, const httplib::Request& req,
@@ -141,6 +177,13 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
     slots->Give();
     res.status = 500;
     res.set_content(ErrorBody(written.message()), "text/plain; charset=utf-8");
+    return;
+  }
+  if (!line.output.empty()) {
+    const std::string path = files->Expect(line.output);
+    line.arguments.push_back("--output=" + path);
+    AnswerWithFile(slots, rfstage, line.arguments, options.time_limit, std::move(files), path,
+                   line.output, res);
     return;
   }
   auto calculation =

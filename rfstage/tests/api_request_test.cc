@@ -44,6 +44,10 @@ TEST(ApiRequest, FlagsListsPositionalsFormatAndFiles) {
   EXPECT_EQ(catalogue.files[0].option, "parts");
   EXPECT_EQ(catalogue.files[0].content, "[[hfstage]]");
   EXPECT_EQ(LineOf("mwstage", "").arguments, (Arguments{"mwstage", "--format=jsonl"}));
+  // A command that writes a file answers with it: no format of rows is added.
+  const ApiCommandLine sheet = LineOf("mwstage", R"({"args": ["hfstage"], "output": "s-1.pdf"})");
+  EXPECT_EQ(sheet.arguments, (Arguments{"mwstage", "hfstage"}));
+  EXPECT_EQ(sheet.output, "s-1.pdf");
 }
 
 TEST(ApiRequest, RefusesWhatNamesAPathOrIsNoRequest) {
@@ -55,7 +59,14 @@ TEST(ApiRequest, RefusesWhatNamesAPathOrIsNoRequest) {
       {"serve", "{}", "\"serve\" is not a command of the API"},
       {"mwstage", "{", "the request is not a JSON object"},
       {"mwstage", "3", "the request is not a JSON object"},
-      {"mwstage", R"({"argv": []})", "\"argv\": not a part of a request (args, options, files)"},
+      {"mwstage", R"({"argv": []})",
+       "\"argv\": not a part of a request (args, options, files, output)"},
+      {"mwstage", R"({"output": "../sheet.html"})",
+       "\"output\": a file's name of letters, digits, '-' and '_' and an extension (sheet.html), "
+       "no path"},
+      {"mwstage", R"({"output": "sheet"})",
+       "\"output\": a file's name of letters, digits, '-' and '_' and an extension (sheet.html), "
+       "no path"},
       {"mwstage", R"({"options": {"parts": "/etc/passwd"}})",
        "--parts: not taken by the server (send the file's content in \"files\")"},
       {"mwstage", R"({"options": {"output": "x.svg"}})", "--output: not taken by the server"},

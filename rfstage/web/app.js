@@ -176,10 +176,22 @@ async function calculate(extra = {}, searchOnly = false) {
   showAnswer(answer);
 }
 
+// rfstage match PROGRAM (rows) or rfstage sheet PROGRAM (a file to save) at the typed point.
 async function runCommand(name) {
   const options = typedOptions();
-  state.request = {name, options};
-  showAnswer(await post(name, requestBody(options)));
+  const body = {...requestBody(options), args: [state.program]};
+  if (name === 'sheet') {
+    body.output = 'sheet-' + state.program + '.html';
+    const response = await fetch('/api/sheet', {method: 'POST', body: JSON.stringify(body)});
+    if (!response.ok) { showAnswer({ok: false, text: await response.text()}); return; }
+    const link = element('a', {href: URL.createObjectURL(await response.blob()), download: body.output});
+    document.body.append(link);
+    link.click();
+    link.remove();
+    return;
+  }
+  state.request = {name, options, args: [state.program]};
+  showAnswer(await post(name, body));
 }
 
 function showAnswer(answer) {
@@ -289,7 +301,9 @@ function showDownloads() {
 
 // The rows again in the command line's own CSV or JSON, saved as a file.
 async function download(format) {
-  const answer = await post(state.request.name, requestBody(state.request.options, format));
+  const body = requestBody(state.request.options, format);
+  if (state.request.args) body.args = state.request.args;
+  const answer = await post(state.request.name, body);
   const blob = new Blob([answer.text], {type: format === 'csv' ? 'text/csv' : 'application/json'});
   const link = element('a', {href: URL.createObjectURL(blob), download: 'rfstage-' + state.request.name + '.' + format});
   document.body.append(link);

@@ -66,6 +66,9 @@ SAME_AS_COMMAND_LINE = [
                                     'FG=2e9', 'SG=0.1']}}),
     ('catalogue', {'args': ['mwstage']}),
     ('catalogue', {'args': ['hfstage'], 'options': {'format': 'csv'}}),
+    ('match', {'args': ['mwstage'], 'options': {'transistor': '11', 'freq': '4e8', 'power': '10'}}),
+    ('match', {'args': ['hfstage'], 'options': {'transistor': '1', 'freq': '3e7', 'power': '20',
+                                                'angle': '90', 'r0': '75'}}),
     ('catalogue', {'args': ['mwstage'], 'files': {'parts': PARTS}}),
 ]
 
@@ -109,6 +112,8 @@ BAD_REQUESTS = [
     ('mwstage', {'options': {'freq': {'a': 1}}}, None, 400, b'must be a string or a number'),
     ('mwstage', {'files': {'freq': 'x'}}, None, 400, b'--freq reads no file'),
     ('catalogue', {'args': ['--help']}, None, 400, b'not an option'),
+    ('sheet', {'args': ['mwstage'], 'output': '../x.html'}, None, 400, b'no path'),
+    ('sheet', {'args': ['mwstage'], 'output': '/tmp/x.html'}, None, 400, b'no path'),
 ]
 
 
@@ -135,6 +140,24 @@ class Api(unittest.TestCase):
                 code, headers, body = self.server.post(command, request)
                 self.assertEqual(code, 200, body)
                 self.assertEqual(body, out)
+
+    def test_a_design_sheet_is_answered_with_the_file_the_command_writes(self):
+        request = {'args': ['mwstage'], 'options': {'transistor': '11', 'freq': '4e8',
+                                                     'power': '10'}, 'output': 'sheet.html'}
+        code, headers, body = self.server.post('sheet', request)
+        self.assertEqual(code, 200, body)
+        self.assertEqual(headers['Content-Disposition'], 'attachment; filename="sheet.html"')
+        with tempfile.TemporaryDirectory() as directory:
+            status, _, err = cli(RFSTAGE, ['sheet', 'mwstage', '--transistor=11', '--freq=4e8',
+                                           '--power=10', '--output=sheet.html'], directory)
+            self.assertEqual(status, 0, err)
+            with open(os.path.join(directory, 'sheet.html'), 'rb') as file:
+                expected = file.read()
+        # The sheet names the time it was made: every other line is the same.
+        ours, theirs = body.splitlines(), expected.splitlines()
+        self.assertEqual(len(ours), len(theirs))
+        differing = [a for a, b in zip(ours, theirs) if a != b]
+        self.assertLessEqual(len(differing), 2, differing)
 
     def test_a_sweep_streams_its_rows_as_json_lines(self):
         request = {'options': {'transistor': '11', 'freq': '1e8:1e9:2000', 'power': '10'}}
