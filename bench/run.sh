@@ -358,9 +358,10 @@ if [[ ${BENCH_NO_MICRO:-0} != 1 ]]; then
   # rfstage: a million-point sweep to CSV against the core, and its peak RSS (built when
   # rfstage's libraries are installed).
   if { [[ ${BENCH_NO_BUILD:-0} == 1 ]] ||
-       cmake --build "$build" -j"$jobs" --target rfstage rfstage_benchmark \
+       cmake --build "$build" -j"$jobs" --target rfstage rfstage_benchmark rfstage_best_benchmark \
          > "$build.rfstage.log" 2>&1; } && [[ -x $build/bench/rfstage_benchmark ]]; then
     "$build/bench/rfstage_benchmark" --benchmark_min_time=0.5 2> /dev/null | grep -E '^(BM_|rfstage)'
+    "$build/bench/rfstage_best_benchmark" 2> /dev/null | grep '^rfstage'
   else
     echo "rfstage_benchmark: not built (see $build.rfstage.log)"
   fi

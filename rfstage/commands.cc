@@ -76,6 +76,26 @@ void AddOutputOptions(CLI::App* command, CommonOptions* options) {
   command->add_flag("--map", options->map,
                     "plot the one quantity of --plot as a heat map with contours over the two "
                     "inputs that vary");
+  AddDesignOptions(command, options);
+}
+
+void AddDesignOptions(CLI::App* command, CommonOptions* options) {
+  command
+      ->add_option("--require", options->require,
+                   "keep only the rows that meet EXPR: QUANTITY<op>NUMBER (op < <= > >= == !=), "
+                   "valid, no-warning, no-check, no-stop, reserves>=R; may be given again")
+      ->type_name("EXPR")
+      ->allow_extra_args(false);
+  CLI::Option* best =
+      command
+          ->add_option("--best", options->best,
+                       "the valid point meeting every --require with the largest QUANTITY "
+                       "(-QUANTITY: the smallest), per transistor, refined between the grid's "
+                       "points")
+          ->type_name("QUANTITY");
+  command->add_flag("--overall", options->overall, "with --best: one best point of all")
+      ->needs(best);
+  for (const char* excluded : {"--sort", "--plot"}) best->excludes(command->get_option(excluded));
 }
 
 OutputOptions OutputOf(const CommonOptions& common) {
@@ -90,6 +110,9 @@ OutputOptions OutputOf(const CommonOptions& common) {
   options.map = common.map;
   options.program = common.program;
   options.progress = common.progress;
+  options.require = common.require;
+  options.best = common.best;
+  options.overall = common.overall;
   return options;
 }
 

@@ -11,6 +11,7 @@
 #include "hfstage/core.h"
 #include "mwmult/quantities.h"
 #include "mwstage/core.h"
+#include "rfstage/best_point.h"
 #include "rfstage/hfstage_sweep.h"
 #include "rfstage/input_options.h"
 #include "rfstage/mwmult_sweep.h"
@@ -33,6 +34,9 @@ struct CommonOptions {
   std::string program;            ///< the subcommand run ("mwstage")
   bool terminal = false;          ///< whether stdout is a terminal
   bool progress = false;          ///< whether stderr is a terminal
+  std::vector<std::string> require;  ///< --require EXPR, each given
+  std::string best;                  ///< --best QUANTITY
+  bool overall = false;              ///< --overall
 };
 
 /// The options of a subcommand that calculates a stage: the transistors and the inputs.
@@ -119,6 +123,9 @@ std::string HelpFooter(bool values);
 /// Declares --format, --sort, --plot and --output on a calculating subcommand.
 void AddOutputOptions(CLI::App* command, CommonOptions* options);
 
+/// Declares --require, --best and --overall (with the output options).
+void AddDesignOptions(CLI::App* command, CommonOptions* options);
+
 /// Declares --format alone (for the catalogue).
 void AddFormatOption(CLI::App* command, CommonOptions* options);
 
@@ -132,6 +139,7 @@ Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
   if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
     return fits;
   }
+  if (!options.best.empty()) return RunBest(sweep, options, stdout);
   return RunSweep(sweep, options, stdout);
 }
 

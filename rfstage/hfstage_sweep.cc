@@ -6,6 +6,7 @@
 #include "hfstage/check_codes.h"
 #include "hfstage/quantities.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -85,6 +86,8 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
   columns_.insert(columns_.end(), {{"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}},
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int HfstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -126,6 +129,7 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   std::string& codes = TextCell(row[at + 2]);
   codes.clear();
   if (CheckFailed(out)) AppendCode(hfstage::CodeOf(out.failed_check).code, &codes);
+  validity_.Judge(row);
   sink.Take(row);
 }
 

@@ -11,6 +11,7 @@
 #include "rfstage/parts_file.h"
 #include "rfstage/sweep_run.h"
 #include "rfstage/transistor_choice.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -56,6 +57,7 @@ class HfstageStages {
  private:
   std::vector<HfTransistor> transistors_;
   std::vector<Column> columns_;
+  Validity validity_;
 };
 
 /// The catalogue search: a row per record found at each point of F and P1.

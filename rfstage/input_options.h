@@ -81,6 +81,13 @@ Axis<Inputs> InputAxis(const InputOption<Core>& input, int column, Project proje
   axis.apply = [write = input.quantity->write, values, project](Inputs& in, std::size_t i) {
     write(project(in), values.at(i));
   };
+  if (values.spacing() != Spacing::kList && input.quantity->form == kit::Form::kNumber) {
+    axis.shape.range = true;
+    axis.value = [values](std::size_t i) { return values.at(i); };
+    axis.set = [write = input.quantity->write, project](Inputs& in, double value) {
+      write(project(in), static_cast<double>(static_cast<float>(value)));
+    };
+  }
   return axis;
 }
 

@@ -62,6 +62,13 @@ Status SetAxis(const std::string& text, std::vector<Axis<Inputs>>* axes) {
   axis.apply = [write = value->write, values](Inputs& in, std::size_t i) {
     write(in, values.at(i));
   };
+  if (values.spacing() != Spacing::kList && !whole) {
+    axis.shape.range = true;
+    axis.value = [values](std::size_t i) { return values.at(i); };
+    axis.set = [write = value->write](Inputs& in, double x) {
+      write(in, static_cast<double>(static_cast<float>(x)));
+    };
+  }
   axes->push_back(std::move(axis));
   return Status::Ok();
 }

@@ -5,6 +5,7 @@
 #include "console/cp866.h"
 #include "mwmult/stop_codes.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -64,6 +65,8 @@ MwmultModes::MwmultModes() {
                                    {"step", ColumnKind::kText, {}}});
   AppendColumns(mwmult::StopQuantities(), &columns_);
   columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 MwmultModes::Outcome MwmultModes::Calculate(Inputs& in) const {
@@ -94,6 +97,7 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   const kit::ConditionCode* code = mwmult::CodeOf(out.status);
   if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();
   std::get<std::string>(row[at]).assign(code != nullptr ? code->code : "");  // keeps its storage
+  validity_.Judge(row);
   sink.Take(row);
 }
 

@@ -9,6 +9,7 @@
 #include "mwmult/core.h"
 #include "mwmult/quantities.h"
 #include "rfstage/sweep_run.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -32,6 +33,7 @@ class MwmultModes {
 
  private:
   std::vector<Column> columns_;
+  Validity validity_;
 };
 
 }  // namespace rfstage

@@ -8,6 +8,7 @@
 #include "mwstage/warning_codes.h"
 #include "rfstage/number_text.h"
 #include "rfstage/quantity_cells.h"
+#include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -112,6 +113,8 @@ MwstageStages::MwstageStages(std::vector<MwTransistor> transistors)
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}},
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
+  for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
+  validity_ = Validity(columns_);
 }
 
 int MwstageStages::InputColumn(std::size_t i) { return static_cast<int>(kStageInputsAt + i); }
@@ -142,6 +145,7 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   for (const mwstage::Warning warning : out.warnings()) {
     AppendCode(mwstage::CodeOf(warning).code, &codes);
   }
+  validity_.Judge(row);
   sink.Take(row);
 }
 

@@ -11,6 +11,7 @@
 #include "rfstage/parts_file.h"
 #include "rfstage/sweep_run.h"
 #include "rfstage/transistor_choice.h"
+#include "rfstage/validity.h"
 
 namespace rfstage {
 
@@ -52,6 +53,7 @@ class MwstageStages {
  private:
   std::vector<MwTransistor> transistors_;
   std::vector<Column> columns_;
+  Validity validity_;
 };
 
 /// The catalogue search: a row per listed record at each point of F and P1.

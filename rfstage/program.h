@@ -46,6 +46,7 @@ struct AxisShape {
   std::size_t size = 1;      ///< number of values
   bool logarithmic = false;  ///< whether its values were spaced logarithmically
   float first = 0.0f;        ///< its first value (a logarithmic range is all of its sign)
+  bool range = false;        ///< given as a range a:b:n (a best point is refined between)
 };
 
 /// An input of the sweep: its shape and how its i-th value goes into the inputs.
@@ -54,6 +55,10 @@ struct Axis {
   AxisShape shape;                                  ///< option, column, size, spacing
   std::function<void(Inputs&, std::size_t)> apply;  ///< sets value i into the inputs
   bool applied_first = false;  ///< set before the others (it chooses the transistor)
+  /// Value i of the input, for an input given as a range (empty otherwise).
+  std::function<float(std::size_t)> value;
+  /// Sets any value of the input, for an input given as a range (empty otherwise).
+  std::function<void(Inputs&, double)> set;
 };
 
 /// A computed point: the inputs as the calculation took them and what it gave.
@@ -88,6 +93,25 @@ class Sweep {
     for (const std::size_t i : order_) axes_[i].apply(point->inputs, index[i]);
     point->outcome = program_.Calculate(point->inputs);
   }
+  /// Computes the point with value index[i] of input i, except the inputs `moved` names
+  /// (axis, value), which take those values instead.
+  void ComputeMoved(const std::vector<std::size_t>& index,
+                    const std::vector<std::pair<std::size_t, double>>& moved,
+                    Point<P>* point) const {
+    point->inputs = base_;
+    for (const std::size_t i : order_) {
+      const auto found =
+          std::find_if(moved.begin(), moved.end(), [i](const auto& m) { return m.first == i; });
+      if (found != moved.end()) {
+        axes_[i].set(point->inputs, found->second);
+      } else {
+        axes_[i].apply(point->inputs, index[i]);
+      }
+    }
+    point->outcome = program_.Calculate(point->inputs);
+  }
+  /// Input i of the grid.
+  const Axis<typename P::Inputs>& axis(std::size_t i) const { return axes_[i]; }
   /// Hands the rows of a computed point to `sink`.
   void Render(const Point<P>& point, RowSink& sink) const {
     program_.Render(point.inputs, point.outcome, sink);

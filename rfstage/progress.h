@@ -37,6 +37,8 @@ class Progress {
   void Add(std::uint64_t n) {
     done_.store(done_.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
   }
+  /// Counts `n` points done, from any thread (several at once).
+  void AddShared(std::uint64_t n) { done_.fetch_add(n, std::memory_order_relaxed); }
   /// Counts anew from nothing: `total` of `unit` (the rows written after a sort).
   void Restart(std::uint64_t total, std::string_view unit);
   /// Clears the bar from the terminal and keeps it off while the lock is held: for writing to

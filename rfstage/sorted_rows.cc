@@ -37,7 +37,7 @@ void SortedRows::StartPoint(std::uint64_t point) {
   row_ = 0;
 }
 
-void SortedRows::Add(const Cell& key) {
+void SortedRows::Add(const Cell& key, bool valid) {
   if (row_ > Low(kRowBits)) throw std::length_error("too many rows in a point to sort");
   const std::uint64_t place = point_ << kRowBits | row_++;
   std::uint64_t bits = 0;
@@ -52,10 +52,10 @@ void SortedRows::Add(const Cell& key) {
     bits = static_cast<std::uint64_t>(texts_.size()) << kLengthBits | text->size();
     texts_ += *text;
   } else {
-    empty_.push_back(place);
+    (valid ? empty_ : invalid_empty_).push_back(place);
     return;
   }
-  keyed_.push_back({place, bits});
+  (valid ? keyed_ : invalid_keyed_).push_back({place, bits});
 }
 
 bool SortedRows::Less(const Entry& a, const Entry& b) const {
@@ -87,12 +87,22 @@ bool SortedRows::Less(const Entry& a, const Entry& b) const {
 }
 
 void SortedRows::Sort() {
-  std::sort(keyed_.begin(), keyed_.end(),
-            [this](const Entry& a, const Entry& b) { return Less(a, b); });
+  const auto less = [this](const Entry& a, const Entry& b) { return Less(a, b); };
+  std::sort(keyed_.begin(), keyed_.end(), less);
+  std::sort(invalid_keyed_.begin(), invalid_keyed_.end(), less);
 }
 
 RowPlace SortedRows::at(std::size_t i) const {
-  const std::uint64_t place = i < keyed_.size() ? keyed_[i].place : empty_[i - keyed_.size()];
+  std::uint64_t place = 0;
+  if (i < keyed_.size()) {
+    place = keyed_[i].place;
+  } else if ((i -= keyed_.size()) < empty_.size()) {
+    place = empty_[i];
+  } else if ((i -= empty_.size()) < invalid_keyed_.size()) {
+    place = invalid_keyed_[i].place;
+  } else {
+    place = invalid_empty_[i - invalid_keyed_.size()];
+  }
   return {place >> kRowBits, static_cast<std::uint32_t>(place & Low(kRowBits))};
 }
 

@@ -32,12 +32,15 @@ class SortedRows {
   SortedRows(ColumnKind kind, bool rising) : kind_(kind), rising_(rising) {}
   /// The rows that follow are those of point `point`.
   void StartPoint(std::uint64_t point);
-  /// The next row of the point, with the cell of the sort's quantity.
-  void Add(const Cell& key);
+  /// The next row of the point, with the cell of the sort's quantity and whether the row is
+  /// valid.
+  void Add(const Cell& key, bool valid = true);
   /// Puts the rows in order; call once, after the last Add.
   void Sort();
   /// The number of rows.
-  std::size_t size() const { return keyed_.size() + empty_.size(); }
+  std::size_t size() const {
+    return keyed_.size() + empty_.size() + invalid_keyed_.size() + invalid_empty_.size();
+  }
   /// The place of the i-th row in the order (after Sort).
   RowPlace at(std::size_t i) const;
 
@@ -54,6 +57,8 @@ class SortedRows {
   std::uint32_t row_ = 0;
   std::vector<Entry> keyed_;
   std::vector<std::uint64_t> empty_;  // places of the rows with an empty key, in order
+  std::vector<Entry> invalid_keyed_;  // the same of the rows that are not valid
+  std::vector<std::uint64_t> invalid_empty_;
   std::string texts_;                 // the keys of a text column, one after another
 };
 

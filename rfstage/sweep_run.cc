@@ -35,16 +35,40 @@ SortKey SortKeyOf(const std::vector<Column>& columns, const std::string& sort) {
   return key;
 }
 
-// Hands each row to the writer, the sort's keys and the plot, as the options ask.
+// The column of the `valid` flag (validity.h), or -1.
+int ValidColumn(const std::vector<Column>& columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name == "valid" && columns[i].kind == ColumnKind::kFlag) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// Hands each row that meets the requirements to the writer, the sort's keys and the plot, as
+// the options ask.
 class Fanout : public RowSink {
  public:
-  Fanout(Writer* writer, SortedRows* sorted, int sort_column, PlotFeed& feed)
-      : writer_(writer), sorted_(sorted), sort_column_(sort_column), feed_(feed) {}
+  Fanout(const RunState& run, Writer* writer, SortedRows* sorted, int sort_column)
+      : writer_(writer),
+        sorted_(sorted),
+        sort_column_(sort_column),
+        valid_column_(ValidColumn(run.columns)),
+        feed_(run.feed),
+        filter_(run.filter),
+        tally_(run.tally) {}
 
   void Take(const Row& row) override {
+    if (!filter_.empty()) {
+      ++tally_.rows;
+      if (!filter_.Keep(row, &tally_.failed)) return;
+    }
     if (feed_) feed_.Add(row);
     if (sorted_ != nullptr) {
-      sorted_->Add(row[static_cast<std::size_t>(sort_column_)]);
+      const bool* valid = valid_column_ < 0
+                              ? nullptr
+                              : std::get_if<bool>(&row[static_cast<std::size_t>(valid_column_)]);
+      sorted_->Add(row[static_cast<std::size_t>(sort_column_)], valid == nullptr || *valid);
     } else if (writer_ != nullptr) {
       writer_->Write(row);
     }
@@ -54,7 +78,10 @@ class Fanout : public RowSink {
   Writer* writer_;
   SortedRows* sorted_;
   int sort_column_;
+  int valid_column_;  // the `valid` flag, -1 where the rows have none
   PlotFeed& feed_;
+  const RowFilter& filter_;
+  Tally& tally_;
 };
 
 }  // namespace
@@ -76,8 +103,32 @@ Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisSha
                          "\" in the rows of this command" + Suggestion(columns, options.sort));
   }
   if (Status plot = CheckPlot(columns, axes, PlotOptionsOf(options)); !plot.ok()) return plot;
+  RowFilter filter;
+  if (Status parsed = RowFilter::Make(columns, options.require, &filter); !parsed.ok()) {
+    return parsed;
+  }
+  if (Status best = CheckBest(columns, options); !best.ok()) return best;
   if (Grid(SizesOf(axes)).size() > 1'000'000'000'000ULL) {
     return Status::Usage("the grid of the inputs has more than 10^12 points");
+  }
+  return Status::Ok();
+}
+
+Status CheckBest(const std::vector<Column>& columns, const OutputOptions& options) {
+  if (options.best.empty()) return Status::Ok();
+  std::string name = options.best;
+  if (name.front() == '-' || name.front() == '+') name.erase(0, 1);
+  const int column = FindColumn(columns, name);
+  if (column < 0) {
+    return Status::Usage("--best: no quantity \"" + name + "\" in the rows of this command" +
+                         Suggestion(columns, name));
+  }
+  const ColumnKind kind = columns[static_cast<std::size_t>(column)].kind;
+  if (kind != ColumnKind::kNumber && kind != ColumnKind::kWhole) {
+    return Status::Usage("--best: \"" + name + "\" is not a number");
+  }
+  if (FindColumn(columns, "valid") < 0) {
+    return Status::Usage("--best: these rows have no validity; it is for a stage or a mode");
   }
   return Status::Ok();
 }
@@ -92,7 +143,7 @@ bool PipelineFits(const RunState& run) {
   // A long sweep is computed and turned into text on every processor, in batches of points;
   // a short one is not worth the threads.
   constexpr std::uint64_t kPipelineFrom = 10'000;
-  return run.options.write_rows && run.options.sort.empty() && !run.feed &&
+  return run.options.write_rows && run.options.sort.empty() && !run.feed && run.filter.empty() &&
          run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
 }
 
@@ -116,7 +167,7 @@ InOrderOutput::InOrderOutput(const RunState& run) : state_(std::make_unique<Stat
   if (!run.options.sort.empty() && state_->writer) {
     state_->sorted.emplace(run.columns[static_cast<std::size_t>(key.column)].kind, key.rising);
   }
-  state_->fanout = std::make_unique<Fanout>(state_->writer.get(), sorted(), key.column, run.feed);
+  state_->fanout = std::make_unique<Fanout>(run, state_->writer.get(), sorted(), key.column);
 }
 
 InOrderOutput::~InOrderOutput() = default;

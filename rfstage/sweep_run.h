@@ -21,6 +21,7 @@
 #include "rfstage/plot_feed.h"
 #include "rfstage/program.h"
 #include "rfstage/progress.h"
+#include "rfstage/requirement.h"
 #include "rfstage/row.h"
 #include "rfstage/sorted_rows.h"
 #include "rfstage/status.h"
@@ -40,12 +41,18 @@ struct OutputOptions {
   bool map = false;               ///< the plot a heat map with contours over two inputs
   std::string program;            ///< the subcommand, for the plot's title
   bool progress = false;          ///< whether a progress bar may be drawn on stderr
+  std::vector<std::string> require;  ///< --require: every row kept meets them all
+  std::string best;                  ///< --best QUANTITY (-QUANTITY: the smallest); empty: none
+  bool overall = false;              ///< --overall: one best point of all transistors
 };
 
 /// Whether the options fit the sweep: an unknown quantity, a plot over more than one varying
 /// input ... is a usage error ("--sort: ...").
 Status CheckOutput(const std::vector<Column>& columns, const std::vector<AxisShape>& axes,
                    const OutputOptions& options);
+
+/// Whether --best names a number of rows that have a validity (a usage error if not).
+Status CheckBest(const std::vector<Column>& columns, const OutputOptions& options);
 
 /// "; did you mean NAME?" for a mistyped quantity, naming the nearest column or alias; empty
 /// when no name is near.
@@ -65,6 +72,8 @@ struct RunState {
   OutputStream& stream;                ///< where the rows go
   Progress& progress;                  ///< the bar
   PlotFeed& feed;                      ///< the plot, if any
+  const RowFilter& filter;             ///< the requirements
+  Tally& tally;                        ///< what the requirements left out
 };
 
 /// How the points of a run ended, besides a failed write or a stop signal.
@@ -127,12 +136,24 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   return true;
 }
 
-/// Keeps the rows of one point.
+/// Keeps the rows of one point that meet the requirements of `filter` (if any).
 class PointRows : public RowSink {
  public:
+  /// Rows of every kind.
+  PointRows() = default;
+  /// Only the rows that meet the requirements.
+  explicit PointRows(const RowFilter* filter) : filter_(filter) {
+    if (filter_ != nullptr) failed_.resize(filter_->requirements().size());
+  }
   /// Keeps a row.
-  void Take(const Row& row) override { rows.push_back(row); }
+  void Take(const Row& row) override {
+    if (filter_ == nullptr || filter_->Keep(row, &failed_)) rows.push_back(row);
+  }
   std::vector<Row> rows;  ///< the rows kept
+
+ private:
+  const RowFilter* filter_ = nullptr;
+  std::vector<std::uint64_t> failed_;
 };
 
 /// Writes the rows in the sorted order, computing each point again for its rows (the same
@@ -143,7 +164,7 @@ void WriteSorted(const Sweep<P>& sweep, const RunState& run, SortedRows* sorted,
   run.progress.Restart(sorted->size(), "rows");
   Point<P> point;
   std::vector<std::size_t> index;
-  PointRows cache;
+  PointRows cache(&run.filter);  // numbered as the kept rows were when their keys were taken
   bool cached = false;
   std::uint64_t at = 0;
   for (std::size_t i = 0; i < sorted->size() && !Stopping(run.stream); ++i) {
@@ -207,14 +228,20 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
       return started;
     }
   }
+  RowFilter filter;
+  if (Status parsed = RowFilter::Make(sweep.columns(), options.require, &filter); !parsed.ok()) {
+    return parsed;
+  }
+  Tally tally{std::vector<std::uint64_t>(filter.requirements().size(), 0), 0};
   OutputStream stream(out);
   Ending ending = Ending::kDone;
   {
     Progress progress(grid.size(), options.progress);
     if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
-    const RunState run{sweep.columns(), options, grid, stream, progress, feed};
+    const RunState run{sweep.columns(), options, grid, stream, progress, feed, filter, tally};
     if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
   }  // the bar is cleared before anything more is said
+  SayOnStderr(LeftOutLines(filter, tally.failed, tally.rows));
   return Ended(stream, out, feed.plot(), ending);
 }
 

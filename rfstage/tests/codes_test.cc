@@ -177,7 +177,8 @@ TEST(WarningCodes, EveryRowListsTheCodeOfEachOfItsTextsAndEveryCodeIsMet) {
     SCOPED_TRACE(c.args.front());
     const Table table = CsvOf(c.args);
     ASSERT_GT(table.size(), 1u);
-    ASSERT_EQ(table.front().back(), kCodesColumn);  // the last column
+    const std::size_t codes_at = ColumnOf(table, std::string(kCodesColumn));
+    ASSERT_LT(codes_at, table.front().size());
     const std::size_t texts = ColumnOf(table, c.text_column);
     ASSERT_LT(texts, table.front().size());
     std::set<std::string> met;
@@ -186,7 +187,7 @@ TEST(WarningCodes, EveryRowListsTheCodeOfEachOfItsTextsAndEveryCodeIsMet) {
       for (const std::string& text : Split(table[r][texts], c.separator)) {
         expected.push_back(CodeOfText(c.texts, text));
       }
-      const std::vector<std::string> codes = Split(table[r].back(), ";");
+      const std::vector<std::string> codes = Split(table[r][codes_at], ";");
       EXPECT_EQ(codes, expected) << "row " << r << ": " << table[r][texts];
       met.insert(codes.begin(), codes.end());
     }
@@ -279,14 +280,14 @@ TEST(AmplitudeStop, TheSmallestAmplitudeGivenIsTakenByASecondRunAndTheSingleBelo
     ASSERT_EQ(first.size(), 3u);
     for (std::size_t r = 1; r < first.size(); ++r) {
       SCOPED_TRACE(std::string("PN=") + pn + " Q=" + first[r][ColumnOf(first, "Q_deg")]);
-      ASSERT_EQ(first[r].back(), "amplitude_not_taken");
+      ASSERT_EQ(first[r][ColumnOf(first, "warning_codes")], "amplitude_not_taken");
       const std::string smallest = first[r][ColumnOf(first, "IN_min_A")];
       ASSERT_FALSE(smallest.empty());
       const Table again = Doubler(pn, smallest);
       const auto& row = again[r];
       EXPECT_EQ(row[ColumnOf(again, "IN_typed_A")], smallest);
       EXPECT_EQ(row[ColumnOf(again, "stop")], "");
-      EXPECT_EQ(row.back(), "");
+      EXPECT_EQ(row[ColumnOf(again, "warning_codes")], "");
       EXPECT_FALSE(row[ColumnOf(again, "NK")].empty());  // the report
       EXPECT_EQ(row[ColumnOf(again, "IN_min_A")], "");
       // One unit below, the load is above the shunt again.
@@ -295,7 +296,8 @@ TEST(AmplitudeStop, TheSmallestAmplitudeGivenIsTakenByASecondRunAndTheSingleBelo
       text.precision(9);
       text << below;
       const Table refused = Doubler(pn, text.str());
-      EXPECT_EQ(refused[r].back(), "amplitude_not_taken") << text.str();
+      EXPECT_EQ(refused[r][ColumnOf(refused, "warning_codes")], "amplitude_not_taken")
+          << text.str();
       EXPECT_EQ(refused[r][ColumnOf(refused, "IN_min_A")], smallest);
     }
   }
@@ -306,7 +308,7 @@ TEST(AmplitudeStop, NoSmallestAmplitudeWhereTheAmplitudeWasTaken) {
   ASSERT_EQ(rows.size(), 7u);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     EXPECT_EQ(rows[r][ColumnOf(rows, "IN_min_A")], "") << r;
-    EXPECT_NE(rows[r].back(), "amplitude_not_taken") << r;
+    EXPECT_NE(rows[r][ColumnOf(rows, "warning_codes")], "amplitude_not_taken") << r;
   }
 }
 

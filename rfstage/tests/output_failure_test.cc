@@ -143,12 +143,23 @@ TEST(OutputFailure, SortKeepsKeysNotRows) {
   ASSERT_TRUE(records.has_value());
   ASSERT_EQ(records->size(), 1u + 18u * 2223u);
   const std::vector<std::string>& header = records->front();
-  const auto kp =
-      static_cast<std::size_t>(std::find(header.begin(), header.end(), "KP") - header.begin());
+  const auto column = [&header](const char* name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t kp = column("KP");
+  const std::size_t valid = column("valid");
   ASSERT_LT(kp, header.size());
+  ASSERT_LT(valid, header.size());
+  // The valid rows first, then the others; within each, largest first and empty keys last.
+  bool invalid_seen = false;
   bool empty_seen = false;
   float last = 0;
   for (std::size_t i = 1; i < records->size(); ++i) {
+    const bool row_valid = (*records)[i][valid] == "yes";
+    ASSERT_FALSE(row_valid && invalid_seen) << "row " << i << ": a valid row after an invalid one";
+    const bool first_of_group = i == 1 || (!row_valid && !invalid_seen);
+    if (!row_valid) invalid_seen = true;
+    if (first_of_group) empty_seen = false;
     const std::string& cell = (*records)[i][kp];
     if (cell.empty()) {
       empty_seen = true;
@@ -156,11 +167,12 @@ TEST(OutputFailure, SortKeepsKeysNotRows) {
     }
     ASSERT_FALSE(empty_seen) << "row " << i << ": a value after an empty cell";
     const float value = std::strtof(cell.c_str(), nullptr);
-    if (i > 1) {
+    if (!first_of_group) {
       ASSERT_LE(value, last) << "row " << i;
     }
     last = value;
   }
+  EXPECT_TRUE(invalid_seen);
 }
 
 // A lack of memory is one line and status 1, not an abort.

@@ -141,7 +141,7 @@ const std::map<std::string, std::string> kUnits = {
 // The columns of a calculation's row that are not quantities.
 bool TextColumn(const std::string& name) {
   for (const char* text : {"number", "name", "scheme", "warnings", "check_number", "check", "error",
-                           "step", "stop", "fault", "warning_codes"}) {
+                           "step", "stop", "fault", "warning_codes", "valid", "note"}) {
     if (name == text) return true;
   }
   return false;

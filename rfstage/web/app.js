@@ -80,8 +80,11 @@ function optionField(option) {
   } else {
     title.append(element('span', {class: 'ru', text: '--' + option.name}));
   }
-  const field = option.name === 'set'
-      ? element('textarea', {id, rows: '6', 'data-option': option.name, placeholder: 'PN=1\nU0=20'})
+  // An option that may be given again: a line each.
+  const repeated = /may be given again/.test(option.help);
+  const field = repeated
+      ? element('textarea', {id, rows: option.name === 'set' ? '6' : '2', 'data-option': option.name,
+                             'data-repeated': 'yes', placeholder: option.name === 'set' ? 'PN=1\nU0=20' : ''})
       : element('input', {id, type: 'text', 'data-option': option.name, inputmode: 'text'});
   field.addEventListener('change', () => { if (option.name === 'freq' || option.name === 'power') findHits(); });
   const what = element('span', {class: 'what', text: (q ? q.symbol + ' — ' : '') + option.help +
@@ -108,7 +111,11 @@ function renderForm() {
   }
   if (command(state.program).options.some((o) => o.name === 'best')) {
     actions.append(element('button', {type: 'button', id: 'best', text: t('best'),
-                                      onclick: () => calculate({best: true})}));
+                                      onclick: () => {
+                                        const best = $('opt-best');
+                                        if (!best.value.trim()) best.value = 'eta';
+                                        calculate();
+                                      }}));
   }
   for (const extra of ['match', 'sheet']) {
     if (command(extra)) {
@@ -135,7 +142,7 @@ function typedOptions(extra = {}, searchOnly = false) {
     if (field.type === 'checkbox') { if (field.checked) options.push([name, true]); continue; }
     const value = field.value.trim();
     if (value === '') continue;
-    if (name === 'set') {
+    if (field.dataset.repeated) {
       for (const line of value.split('\n').map((l) => l.trim()).filter((l) => l)) options.push([name, line]);
     } else {
       options.push([name, value]);
@@ -432,7 +439,7 @@ function fillFromAddress(params) {
     if (!field) continue;
     any = true;
     if (field.type === 'checkbox') field.checked = true;
-    else if (name === 'set') field.value = (field.value ? field.value + '\n' : '') + value;
+    else if (field.dataset.repeated) field.value = (field.value ? field.value + '\n' : '') + value;
     else field.value = value;
   }
   return any;

@@ -55,6 +55,8 @@ SAME_AS_COMMAND_LINE = [
     ('mwstage', {'options': [['transistor', '1,11'], ['freq', '1e8:1e9:25'], ['power', '5,10']]}),
     ('mwstage', {'options': {'transistor': 'all', 'freq': '4e8', 'power': '10', 'sort': '-KP'}}),
     ('mwstage', {'options': {'search': True, 'freq': '4e8', 'power': '10'}}),
+    ('mwstage', {'options': [['transistor', 'all'], ['freq', '3e8:5e8:5'], ['power', '10'],
+                             ['require', ['valid', 'KP>=2']], ['best', 'eta']]}),
     ('mwstage', {'options': {'transistor': '11', 'freq': '4e8', 'power': '10', 'format': 'csv'}}),
     ('mwstage', {'options': {'transistor': '11', 'freq': '4e8', 'power': '10', 'format': 'json'}}),
     ('mwstage', {'options': {'transistor': 'KT-X', 'freq': '4e8', 'power': '10'},
