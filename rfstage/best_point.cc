@@ -116,7 +116,8 @@ Status WriteBest(const std::vector<Column>& columns, const OutputOptions& option
   OutputStream stream(out);
   const std::vector<Column> all = BestColumns(columns);
   {
-    const std::unique_ptr<Writer> writer = MakeWriter(options.format, all, &stream);
+    const std::unique_ptr<Writer> writer =
+        MakeWriter(options.format, all, &stream, options.choice.get());
     for (const Row& row : rows) writer->Write(row);
     writer->Finish();
   }

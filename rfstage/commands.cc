@@ -16,13 +16,15 @@ constexpr const char* kStatuses =
 constexpr const char* kValues =
     "A VALUES option takes a number (4e8), a range a:b:n of n points with both ends, a range\n"
     "a:b:n:log spaced evenly on a logarithmic scale, or a list a,b,c. Several of them give\n"
-    "every combination, the option given last varying fastest.";
+    "every combination, the option given last varying fastest. A number may end in an SI\n"
+    "prefix (f p n u m k M G T; m milli, M mega) and its quantity's unit: 400MHz, 65p, 1.5kOhm.";
 
 // The formats by name.
 const std::map<std::string, Format> kFormats = {{"table", Format::kTable},
                                                 {"csv", Format::kCsv},
                                                 {"json", Format::kJson},
-                                                {"jsonl", Format::kJsonl}};
+                                                {"jsonl", Format::kJsonl},
+                                                {"report", Format::kReport}};
 
 // The format's name into its number, as the option's enum takes it.
 CLI::Validator FormatNames() {
@@ -30,7 +32,7 @@ CLI::Validator FormatNames() {
       [](std::string& text) -> std::string {
         const auto found = kFormats.find(text);
         if (found == kFormats.end()) {
-          return "\"" + text + "\" is not a format: table, csv, json or jsonl";
+          return "\"" + text + "\" is not a format: table, csv, json, jsonl or report";
         }
         text = std::to_string(static_cast<int>(found->second));
         return "";
@@ -40,8 +42,9 @@ CLI::Validator FormatNames() {
 
 }  // namespace
 
-CLI::Validator ValuesCheck() {
-  return CLI::Validator([](std::string& text) { return ParseValues(text).reason; }, "");
+CLI::Validator ValuesCheck(kit::Unit unit) {
+  return CLI::Validator(
+      [unit](std::string& text) { return ParseValues(text, Numbers::kReal, unit).reason; }, "");
 }
 
 std::string HelpFooter(bool values) {
@@ -52,9 +55,17 @@ void AddFormatOption(CLI::App* command, CommonOptions* options) {
   options->format_option =
       command
           ->add_option("--format", options->format,
-                       "table, csv, json or jsonl (default: table on a terminal, else csv)")
+                       "table, csv, json, jsonl or report (default on a terminal: a report "
+                       "of a single row, else a table of the key columns; else csv)")
           ->type_name("FORMAT")
           ->transform(FormatNames());
+  command
+      ->add_option("--columns", options->columns,
+                   "write these columns in this order (names, aliases, KP_dB, eta_pct; all for "
+                   "every column)")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->type_name("Q1,Q2,...");
 }
 
 void AddOutputOptions(CLI::App* command, CommonOptions* options) {
@@ -96,6 +107,11 @@ void AddDesignOptions(CLI::App* command, CommonOptions* options) {
   command->add_flag("--overall", options->overall, "with --best: one best point of all")
       ->needs(best);
   for (const char* excluded : {"--sort", "--plot"}) best->excludes(command->get_option(excluded));
+}
+
+LayoutAsked LayoutOf(const CommonOptions& common) {
+  const bool format_given = common.format_option != nullptr && common.format_option->count() > 0;
+  return {common.columns, format_given, common.terminal};
 }
 
 OutputOptions OutputOf(const CommonOptions& common) {

@@ -18,6 +18,7 @@
 #include "rfstage/mwstage_sweep.h"
 #include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
+#include "rfstage/terminal_layout.h"
 #include "rfstage/web_server.h"
 #include "rfstage/writers.h"
 
@@ -25,15 +26,16 @@ namespace rfstage {
 
 /// The output options every subcommand shares, as parsed.
 struct CommonOptions {
-  Format format = Format::kCsv;   ///< --format
-  CLI::Option* format_option{};   ///< whether --format was given (of the subcommand run)
-  std::string sort;               ///< --sort QUANTITY
-  std::vector<std::string> plot;  ///< --plot Q1,Q2
-  std::string output;             ///< --output FILE
-  bool map = false;               ///< --map
-  std::string program;            ///< the subcommand run ("mwstage")
-  bool terminal = false;          ///< whether stdout is a terminal
-  bool progress = false;          ///< whether stderr is a terminal
+  Format format = Format::kCsv;      ///< --format
+  CLI::Option* format_option{};      ///< whether --format was given (of the subcommand run)
+  std::string sort;                  ///< --sort QUANTITY
+  std::vector<std::string> plot;     ///< --plot Q1,Q2
+  std::string output;                ///< --output FILE
+  bool map = false;                  ///< --map
+  std::string program;               ///< the subcommand run ("mwstage")
+  std::vector<std::string> columns;  ///< --columns LIST
+  bool terminal = false;             ///< whether stdout is a terminal
+  bool progress = false;             ///< whether stderr is a terminal
   std::vector<std::string> require;  ///< --require EXPR, each given
   std::string best;                  ///< --best QUANTITY
   bool overall = false;              ///< --overall
@@ -132,15 +134,30 @@ void AddFormatOption(CLI::App* command, CommonOptions* options);
 /// What the output options ask of the rows.
 OutputOptions OutputOf(const CommonOptions& common);
 
+/// What the output options ask of the layout.
+LayoutAsked LayoutOf(const CommonOptions& common);
+
 /// Checks the output options against the sweep and runs it: the end of every subcommand.
 template <Program P>
 Status Finish(const Sweep<P>& sweep, const CommonOptions& common) {
-  const OutputOptions options = OutputOf(common);
+  OutputOptions options = OutputOf(common);
   if (Status fits = CheckOutput(sweep.columns(), sweep.shapes(), options); !fits.ok()) {
     return fits;
   }
-  if (!options.best.empty()) return RunBest(sweep, options, stdout);
-  return RunSweep(sweep, options, stdout);
+  // The best points are rows of their own columns, one a transistor (or one in all).
+  const bool best = !options.best.empty();
+  const std::vector<Column> shown = best ? BestColumns(sweep.columns()) : sweep.columns();
+  LayoutAsked asked = LayoutOf(common);
+  const bool one_row = best ? GroupsOf(sweep.shapes(), options.overall).count == 1 : OneRow(sweep);
+  asked.one_row = asked.terminal && !asked.format_given && options.write_rows && one_row;
+  std::string note;
+  if (Status laid = LayOut(shown, sweep.shapes(), asked, &options, &note); !laid.ok()) {
+    return laid;
+  }
+  Status ran = options.best.empty() ? RunSweep(sweep, options, stdout)
+                                    : RunBest(sweep, options, stdout);
+  if (ran.ok()) SayNote(note);
+  return ran;
 }
 
 }  // namespace rfstage

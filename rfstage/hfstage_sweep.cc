@@ -5,6 +5,7 @@
 #include "console/cp866.h"
 #include "hfstage/check_codes.h"
 #include "hfstage/quantities.h"
+#include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
@@ -85,6 +86,7 @@ HfstageStages::HfstageStages(std::vector<HfTransistor> transistors)
   AppendColumns(hfstage::ResultQuantities(), &columns_);
   columns_.insert(columns_.end(), {{"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}},
+                                   FaultWordsColumn(),
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
   validity_ = Validity(columns_);
@@ -122,11 +124,13 @@ void HfstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   if (out.fault) {
     row[at] = std::int64_t{static_cast<int>(out.fault->number)};
     row[at + 1] = std::string(out.fault->step.view());
+    SetFaultWords(out.fault->number, row[at + 2]);
   } else {
     row[at] = std::monostate{};
     row[at + 1] = std::monostate{};
+    row[at + 2] = std::monostate{};
   }
-  std::string& codes = TextCell(row[at + 2]);
+  std::string& codes = TextCell(row[at + 3]);
   codes.clear();
   if (CheckFailed(out)) AppendCode(hfstage::CodeOf(out.failed_check).code, &codes);
   validity_.Judge(row);

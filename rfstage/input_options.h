@@ -28,11 +28,12 @@ struct InputOption {
   /// Whether the option was given.
   bool given() const { return option != nullptr && option->count() > 0; }
   /// The values typed (the VALUES check has passed when the option was given).
-  Values values() const { return ParseValues(text).values.front(); }
+  Values values() const { return ParseValues(text, Numbers::kReal, quantity->unit).values.front(); }
 };
 
-/// The check of a VALUES option: the reason the text is not one, as CLI11 reports it.
-CLI::Validator ValuesCheck();
+/// The check of a VALUES option of a quantity in `unit`: the reason the text is not one, as
+/// CLI11 reports it.
+CLI::Validator ValuesCheck(kit::Unit unit);
 
 /// The option's name for an input: "--" and its first alias ("--freq").
 template <class Core>
@@ -56,7 +57,7 @@ CLI::Option* DeclareInput(CLI::App* app, const kit::Quantity<Core>& quantity, st
   input->quantity = &quantity;
   input->option = app->add_option(OptionName(quantity), input->text, OptionHelp(quantity, note))
                       ->type_name("VALUES")
-                      ->check(ValuesCheck());
+                      ->check(ValuesCheck(quantity.unit));
   return input->option;
 }
 

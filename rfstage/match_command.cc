@@ -100,6 +100,7 @@ void NetworkRows(const Row& port_row, const MatchedNetwork& network, Writer* wri
 Status RefuseRowOptions(const CommonOptions& common, bool sheet) {
   if (!common.sort.empty()) return Status::Usage("--sort: not for a design of one point");
   if (!common.plot.empty()) return Status::Usage("--plot: not for a design of one point");
+  if (!common.columns.empty()) return Status::Usage("--columns: not for a design of one point");
   if (!sheet && !common.output.empty()) {
     return Status::Usage("--output: match writes its rows to stdout; a file is for rfstage sheet");
   }
@@ -112,7 +113,7 @@ void DeclareMatch(CLI::App& app, DesignCommand* command, CommonOptions* common) 
   command->app = app.add_subcommand(
       "match", "the matching networks of both ports of one point of mwstage, hfstage or mwmult");
   DeclareDesignPrograms(command->app, command, common);
-  HideOptions(*command, {"--search", "--sort", "--plot", "--output"});
+  HideOptions(*command, {"--search", "--sort", "--plot", "--output", "--columns"});
   command->app->footer(HelpFooter(false));
 }
 

@@ -49,7 +49,7 @@ Status SetAxis(const std::string& text, std::vector<Axis<Inputs>>* axes) {
   const std::string option = "--set " + text.substr(0, equals);
   const bool whole = value->form == kit::Form::kWhole;
   const ParsedValues parsed =
-      ParseValues(text.substr(equals + 1), whole ? Numbers::kWhole : Numbers::kReal);
+      ParseValues(text.substr(equals + 1), whole ? Numbers::kWhole : Numbers::kReal, value->unit);
   if (!parsed.reason.empty()) return Status::Usage(option + ": " + parsed.reason);
   const Values& values = parsed.values.front();
   const int column = static_cast<int>(value - SetValues().data());

@@ -4,6 +4,7 @@
 
 #include "console/cp866.h"
 #include "mwmult/stop_codes.h"
+#include "rfstage/fault_words.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
 #include "rfstage/warning_codes.h"
@@ -23,17 +24,18 @@ kit::ErrorNumber NumberOf(mwmult::MathFault fault) {
 }
 
 // The cells of how the calculation ended: the stop, and after the results the fault, its
-// error number and its step.
+// error number, its step and the error number in words.
 struct EndCells {
   Cell* stop;
   Cell* fault;
   Cell* error;
   Cell* step;
+  Cell* words;
 };
 
 void SetEnd(const mwmult::ScriptedInputs& in, const mwmult::Outcome& out, const EndCells& cells) {
   using mwmult::Status;
-  *cells.stop = *cells.fault = *cells.error = *cells.step = std::monostate{};
+  *cells.stop = *cells.fault = *cells.error = *cells.step = *cells.words = std::monostate{};
   switch (out.status) {
     case Status::Report:
     case Status::AmplitudeKnown: break;
@@ -45,11 +47,13 @@ void SetEnd(const mwmult::ScriptedInputs& in, const mwmult::Outcome& out, const 
       *cells.fault = "mathematical error: " + mwmult::MathErrorText(out.math, in.parameters);
       *cells.error = std::int64_t{static_cast<int>(NumberOf(out.math.kind))};
       *cells.step = std::string(mwmult::StepName(out.math.step));
+      SetFaultWords(NumberOf(out.math.kind), *cells.words);
       break;
     case Status::ArithmeticFault:
       *cells.fault = std::string(kit::ErrorText(out.fault.number));
       *cells.error = std::int64_t{static_cast<int>(out.fault.number)};
       *cells.step = std::string(mwmult::StepName(out.fault.step));
+      SetFaultWords(out.fault.number, *cells.words);
       break;
   }
 }
@@ -62,7 +66,8 @@ MwmultModes::MwmultModes() {
   AppendColumns(mwmult::ResultQuantities(), &columns_);
   columns_.insert(columns_.end(), {{"fault", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
-                                   {"step", ColumnKind::kText, {}}});
+                                   {"step", ColumnKind::kText, {}},
+                                   FaultWordsColumn("error_text")});
   AppendColumns(mwmult::StopQuantities(), &columns_);
   columns_.push_back({std::string(kCodesColumn), ColumnKind::kList, {}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
@@ -91,8 +96,8 @@ void MwmultModes::Render(const Inputs& in, const Outcome& out, RowSink& sink) co
   SetCells(mwmult::InputQuantities(), in, row, &at);
   Cell& stop = row[at++];
   SetCells(mwmult::ResultQuantities(), out, row, &at);
-  SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2]});
-  at += 3;
+  SetEnd(in, out, {&stop, &row[at], &row[at + 1], &row[at + 2], &row[at + 3]});
+  at += 4;
   SetCells(mwmult::StopQuantities(), out, row, &at);
   const kit::ConditionCode* code = mwmult::CodeOf(out.status);
   if (!std::holds_alternative<std::string>(row[at])) row[at] = std::string();

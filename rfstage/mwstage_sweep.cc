@@ -6,6 +6,7 @@
 #include "console/cp866.h"
 #include "mwstage/quantities.h"
 #include "mwstage/warning_codes.h"
+#include "rfstage/fault_words.h"
 #include "rfstage/number_text.h"
 #include "rfstage/quantity_cells.h"
 #include "rfstage/validity.h"
@@ -68,15 +69,17 @@ void SetIdentity(const Choosable& id, Cell& number, Cell& name) {
   TextCell(name) = id.name;
 }
 
-// The error number and step code of a fault, or empty cells.
+// The error number, step code and words of a fault, or empty cells.
 template <class Fault>
-void SetFault(const std::optional<Fault>& fault, Cell& error, Cell& step) {
+void SetFault(const std::optional<Fault>& fault, Cell& error, Cell& step, Cell& words) {
   if (fault) {
     error = std::int64_t{static_cast<int>(fault->number)};
     step = std::string(fault->step.view());
+    SetFaultWords(fault->number, words);
   } else {
     error = std::monostate{};
     step = std::monostate{};
+    words = std::monostate{};
   }
 }
 
@@ -112,6 +115,7 @@ MwstageStages::MwstageStages(std::vector<MwTransistor> transistors)
   columns_.insert(columns_.end(), {{"warnings", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
                                    {"step", ColumnKind::kText, {}},
+                                   FaultWordsColumn(),
                                    {std::string(kCodesColumn), ColumnKind::kList, {}}});
   for (Column& column : ValidityColumns()) columns_.push_back(std::move(column));
   validity_ = Validity(columns_);
@@ -139,8 +143,8 @@ void MwstageStages::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   SetCells(mwstage::InputQuantities(), in.core, row, &at);
   SetCells(mwstage::ResultQuantities(), out, row, &at);
   WarningsText(out, &TextCell(row[at++]));
-  SetFault(out.fault, row[at], row[at + 1]);
-  std::string& codes = TextCell(row[at + 2]);
+  SetFault(out.fault, row[at], row[at + 1], row[at + 2]);
+  std::string& codes = TextCell(row[at + 3]);
   codes.clear();
   for (const mwstage::Warning warning : out.warnings()) {
     AppendCode(mwstage::CodeOf(warning).code, &codes);
@@ -160,7 +164,8 @@ MwstageSearch::MwstageSearch() {
     columns_.push_back(ColumnOf(QuantityNamed(fields, field)));
   columns_.insert(columns_.end(), {{"scheme", ColumnKind::kText, {}},
                                    {"error", ColumnKind::kWhole, {}},
-                                   {"step", ColumnKind::kText, {}}});
+                                   {"step", ColumnKind::kText, {}},
+                                   FaultWordsColumn()});
   for (int k = 1; k <= mwstage::kCatalogueSize; ++k) {
     records_.push_back(mwstage::ParametersOf(mwstage::CatalogueRecord(k)));
   }
@@ -192,7 +197,7 @@ void MwstageSearch::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
     for (const char* field : {"F2", "P3", "K1"})
       SetCell(QuantityNamed(fields, field), record, row[at++]);
     row[at++] = SchemeText(found.scheme);
-    row[at] = std::monostate{}, row[at + 1] = std::monostate{};
+    row[at] = std::monostate{}, row[at + 1] = std::monostate{}, row[at + 2] = std::monostate{};
     sink.Take(row);
   }
   if (!out.fault) return;
@@ -201,7 +206,8 @@ void MwstageSearch::Render(const Inputs& in, const Outcome& out, RowSink& sink) 
   SetCells(inputs, in, row, &at);
   row[at++] = std::int64_t{out.last_loaded};
   row[at] = Utf8(mwstage::CatalogueRecord(out.last_loaded).name);
-  SetFault(out.fault, row[columns_.size() - 2], row[columns_.size() - 1]);
+  const std::size_t end = columns_.size();
+  SetFault(out.fault, row[end - 3], row[end - 2], row[end - 1]);
   sink.Take(row);
 }
 

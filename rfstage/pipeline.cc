@@ -58,9 +58,9 @@ struct PipelineBase::State {
   std::atomic<bool> out_of_memory{false};
 
   State(const PipelineBase& o, const std::vector<Column>& columns, Format format,
-        OutputStream* file, int threads)
+        OutputStream* file, int threads, const ColumnChoice* choice)
       : owner(o),
-        formatter(MakeFormatter(format, columns)),
+        formatter(MakeFormatter(format, columns, choice)),
         out(file),
         batches(static_cast<std::size_t>(threads) + 2) {
     try {
@@ -187,8 +187,8 @@ struct PipelineBase::State {
 };
 
 PipelineBase::PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out,
-                           int threads)
-    : state_(std::make_unique<State>(*this, columns, format, out, threads)) {}
+                           int threads, const ColumnChoice* choice)
+    : state_(std::make_unique<State>(*this, columns, format, out, threads, choice)) {}
 
 PipelineBase::~PipelineBase() = default;
 

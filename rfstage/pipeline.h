@@ -31,9 +31,11 @@ class PipelineBase {
   PipelineBase& operator=(const PipelineBase&) = delete;
 
  protected:
-  /// A pipeline of rows of `columns` in `format` onto `out`, with `threads` workers; throws
-  /// std::system_error when the threads cannot be started.
-  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads);
+  /// A pipeline of rows of `columns` (the columns of `choice`, when there is one) in `format`
+  /// onto `out`, with `threads` workers; throws std::system_error when the threads cannot be
+  /// started.
+  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads,
+               const ColumnChoice* choice);
   virtual ~PipelineBase();
   /// Writes everything still pending, ends the output and the threads; throws std::bad_alloc
   /// when a thread ran out of memory (the rows up to its batch were written).
@@ -61,9 +63,11 @@ class PipelineBase {
 template <Program P>
 class Pipeline final : public PipelineBase {
  public:
-  /// A pipeline for `sweep` over `grid` in `format` onto `out`, with `threads` workers.
-  Pipeline(const Sweep<P>& sweep, const Grid& grid, Format format, OutputStream* out, int threads)
-      : PipelineBase(sweep.columns(), format, out, threads), sweep_(sweep), grid_(grid) {}
+  /// A pipeline for `sweep` over `grid` in `format` (of the columns of `choice`, if any) onto
+  /// `out`, with `threads` workers.
+  Pipeline(const Sweep<P>& sweep, const Grid& grid, Format format, OutputStream* out, int threads,
+           const ColumnChoice* choice = nullptr)
+      : PipelineBase(sweep.columns(), format, out, threads, choice), sweep_(sweep), grid_(grid) {}
   ~Pipeline() override { Close(); }
   /// Writes everything still pending and ends the output (see PipelineBase::Finish).
   void End() { Finish(); }

@@ -22,8 +22,12 @@ int FindColumn(const std::vector<Column>& columns, const std::string& name) {
     if (SameName(columns[i].name, name)) return static_cast<int>(i);
   }
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    // The symbol is the header without its unit ("U0_used" of U0_used_V); where the unit is
+    // not known, the header up to its first '_'.
     const std::string& header = columns[i].name;
-    const std::size_t unit = header.find('_');
+    const std::string_view suffix = kit::UnitSuffix(columns[i].unit);
+    std::size_t unit = header.find('_');
+    if (!suffix.empty() && header.ends_with(suffix)) unit = header.size() - suffix.size();
     if (unit != std::string::npos && SameName(header.substr(0, unit), name)) {
       return static_cast<int>(i);
     }

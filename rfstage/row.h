@@ -27,6 +27,7 @@ struct Column {
   std::vector<std::string> aliases;   ///< other names for --sort and --plot ("gain")
   std::string meaning{};              ///< what it is, in English ("consumed power"); may be empty
   kit::Unit unit = kit::Unit::kNone;  ///< its unit, for the labels of a plot
+  std::string unit_text{};            ///< a unit of its own ("dB", "%"), where `unit` has none
 };
 
 /// One cell: empty (not computed at this point) or a value of its column's kind.

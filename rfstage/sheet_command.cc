@@ -96,6 +96,7 @@ Status CheckSheetOptions(const CommonOptions& common, SheetFile file) {
   }
   if (!common.sort.empty()) return Status::Usage("--sort: not for a design of one point");
   if (!common.plot.empty()) return Status::Usage("--plot: not for a design of one point");
+  if (!common.columns.empty()) return Status::Usage("--columns: not for a design of one point");
   if (common.output.empty()) return Status::Usage("--output: required: the sheet's file");
   if (file == SheetFile::kOther) {
     return Status::Usage("--output: " + common.output + ": the name must end in .html or .pdf");
@@ -110,7 +111,7 @@ void DeclareSheet(CLI::App& app, DesignCommand* command, CommonOptions* common) 
   command->app = app.add_subcommand(
       "sheet", "the design sheet (HTML or PDF) of one point of mwstage, hfstage or mwmult");
   DeclareDesignPrograms(command->app, command, common);
-  HideOptions(*command, {"--search", "--sort", "--plot", "--format"});
+  HideOptions(*command, {"--search", "--sort", "--plot", "--format", "--columns"});
   for (CLI::App* program : {command->mwstage.app, command->hfstage.app, command->mwmult.app}) {
     program->get_option("--output")
         ->description("write the sheet into FILE: .html, or .pdf printed by headless Chromium");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rfstage/number_text.h"
+#include "rfstage/unit_text.h"
 
 namespace rfstage {
 
@@ -40,12 +41,21 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// How the numbers of a value are read.
+struct Reading {
+  Numbers numbers;
+  kit::Unit unit;
+};
+
 // Reads one number typed in a value into *value; the reason when it is not one.
-std::string ReadNumber(std::string_view text, Numbers numbers, float* value) {
-  if (numbers == Numbers::kReal) {
+std::string ReadNumber(std::string_view typed, Reading reading, float* value) {
+  const UnitReading plain = TakeUnit(typed, reading.unit);
+  if (!plain.reason.empty()) return Quoted(typed) + " " + plain.reason;
+  const std::string_view text = plain.decimal;
+  if (reading.numbers == Numbers::kReal) {
     const ParsedSingle number = ParseSingle(text);
     if (number.fault != NumberFault::kNone) {
-      return Quoted(text) + " is " + std::string(NumberFaultText(number.fault));
+      return Quoted(typed) + " is " + std::string(NumberFaultText(number.fault));
     }
     *value = number.value;
     return {};
@@ -53,22 +63,22 @@ std::string ReadNumber(std::string_view text, Numbers numbers, float* value) {
   const ParsedWhole whole = ParseWholeDecimal(text, kLargestWhole);
   switch (whole.fault) {
     case WholeFault::kNone: break;
-    case WholeFault::kMalformed: return Quoted(text) + " is not a number";
-    case WholeFault::kFraction: return Quoted(text) + " is not a whole number";
+    case WholeFault::kMalformed: return Quoted(typed) + " is not a number";
+    case WholeFault::kFraction: return Quoted(typed) + " is not a whole number";
     case WholeFault::kBeyond:
-      return Quoted(text) + " is not a whole number from -" + std::to_string(kLargestWhole) +
+      return Quoted(typed) + " is not a whole number from -" + std::to_string(kLargestWhole) +
              " to " + std::to_string(kLargestWhole);
   }
   *value = static_cast<float>(whole.value);  // exact: |value| <= 2^24
   return {};
 }
 
-ParsedValues ParseList(std::string_view text, Numbers numbers) {
+ParsedValues ParseList(std::string_view text, Reading reading) {
   const auto parts = Split(text, ',');
   if (parts.size() > kMostPoints) return {{}, "a list may have at most 10000000 values"};
   std::vector<float> list(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string reason = ReadNumber(parts[i], numbers, &list[i]);
+    std::string reason = ReadNumber(parts[i], reading, &list[i]);
     if (!reason.empty()) return {{}, std::move(reason)};
   }
   return {{Values(std::move(list))}, {}};
@@ -86,7 +96,7 @@ std::string FractionInside(const Values& range) {
   return {};
 }
 
-ParsedValues ParseRange(std::string_view text, Numbers numbers) {
+ParsedValues ParseRange(std::string_view text, Reading reading) {
   const auto parts = Split(text, ':');
   if (parts.size() != 3 && parts.size() != 4) return {{}, "a range is a:b:n or a:b:n:log"};
   if (parts.size() == 4 && parts[3] != "log") {
@@ -94,8 +104,8 @@ ParsedValues ParseRange(std::string_view text, Numbers numbers) {
   }
   float a = 0.0f;
   float b = 0.0f;
-  std::string reason = ReadNumber(parts[0], numbers, &a);
-  if (reason.empty()) reason = ReadNumber(parts[1], numbers, &b);
+  std::string reason = ReadNumber(parts[0], reading, &a);
+  if (reason.empty()) reason = ReadNumber(parts[1], reading, &b);
   if (!reason.empty()) return {{}, std::move(reason)};
   const auto n = ParseWhole(parts[2], std::numeric_limits<long long>::min(),
                             std::numeric_limits<long long>::max());
@@ -110,21 +120,21 @@ ParsedValues ParseRange(std::string_view text, Numbers numbers) {
   if (*n == 1 && a != b)
     return {{}, "a range of one point needs a = b; give a single value instead"};
   const Values range(a, b, static_cast<std::size_t>(*n), spacing);
-  if (numbers == Numbers::kWhole) reason = FractionInside(range);
+  if (reading.numbers == Numbers::kWhole) reason = FractionInside(range);
   if (!reason.empty()) return {{}, std::move(reason)};
   return {{range}, {}};
 }
 
 }  // namespace
 
-ParsedValues ParseValues(std::string_view text, Numbers numbers) {
+ParsedValues ParseValues(std::string_view text, Numbers numbers, kit::Unit unit) {
   if (text.empty()) return {{}, "no value given"};
   const bool is_list = text.find(',') != std::string_view::npos;
   const bool is_range = text.find(':') != std::string_view::npos;
   if (is_list && is_range) return {{}, "a list of ranges is not a value; give a list or a range"};
-  if (is_range) return ParseRange(text, numbers);
+  if (is_range) return ParseRange(text, {numbers, unit});
   // One value is a list of one.
-  return ParseList(text, numbers);
+  return ParseList(text, {numbers, unit});
 }
 
 Grid::Grid(std::vector<std::size_t> sizes) : sizes_(std::move(sizes)) {

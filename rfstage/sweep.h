@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "console/quantity.h"
+
 namespace rfstage {
 
 /// The most points a range or a list may have.
@@ -66,10 +68,12 @@ struct ParsedValues {
   std::string reason;          ///< why the text was refused ("n must be 1 to 10000000")
 };
 
-/// Reads "a", "a:b:n", "a:b:n:log" or "a,b,c", each number a plain decimal (number_text.h);
-/// a logarithmic range needs a and b of one sign and neither zero. For kWhole every number
-/// typed is a whole number within kLargestWhole, and so is every point of a range.
-ParsedValues ParseValues(std::string_view text, Numbers numbers = Numbers::kReal);
+/// Reads "a", "a:b:n", "a:b:n:log" or "a,b,c", each number a plain decimal (number_text.h)
+/// that may end in an SI prefix and `unit` (unit_text.h); a logarithmic range needs a and b
+/// of one sign and neither zero. For kWhole every number typed is a whole number within
+/// kLargestWhole, and so is every point of a range.
+ParsedValues ParseValues(std::string_view text, Numbers numbers = Numbers::kReal,
+                         kit::Unit unit = kit::Unit::kNone);
 
 /// The points of a grid of inputs: every combination, the last input varying fastest.
 class Grid {

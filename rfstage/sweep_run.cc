@@ -161,7 +161,8 @@ struct InOrderOutput::State {
 
 InOrderOutput::InOrderOutput(const RunState& run) : state_(std::make_unique<State>()) {
   if (run.options.write_rows) {
-    state_->writer = MakeWriter(run.options.format, run.columns, &run.stream);
+    state_->writer =
+        MakeWriter(run.options.format, run.columns, &run.stream, run.options.choice.get());
   }
   const SortKey key = SortKeyOf(run.columns, run.options.sort);
   if (!run.options.sort.empty() && state_->writer) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "rfstage/column_choice.h"
 #include "rfstage/output_stream.h"
 #include "rfstage/pipeline.h"
 #include "rfstage/plot.h"
@@ -44,6 +45,8 @@ struct OutputOptions {
   std::vector<std::string> require;  ///< --require: every row kept meets them all
   std::string best;                  ///< --best QUANTITY (-QUANTITY: the smallest); empty: none
   bool overall = false;              ///< --overall: one best point of all transistors
+  /// The columns written, when not every column of the rows (--columns, a terminal's width).
+  std::shared_ptr<const ColumnChoice> choice;
 };
 
 /// Whether the options fit the sweep: an unknown quantity, a plot over more than one varying
@@ -120,7 +123,7 @@ bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   std::unique_ptr<Pipeline<P>> pipeline;
   try {
     pipeline = std::make_unique<Pipeline<P>>(sweep, run.grid, run.options.format, &run.stream,
-                                             PipelineThreads());
+                                             PipelineThreads(), run.options.choice.get());
   } catch (const std::system_error&) {
     return false;  // no thread to spare: this one writes the rows
   }
@@ -240,6 +243,7 @@ Status RunSweep(const Sweep<P>& sweep, const OutputOptions& options, std::FILE* 
     if (options.progress && IsTerminal(out)) stream.ShareTerminalWith(&progress);
     const RunState run{sweep.columns(), options, grid, stream, progress, feed, filter, tally};
     if (!Pipelined(sweep, run)) ending = InOrder(sweep, run);
+    stream.ShareTerminalWith(nullptr);  // the last flush comes after the bar's end
   }  // the bar is cleared before anything more is said
   SayOnStderr(LeftOutLines(filter, tally.failed, tally.rows));
   return Ended(stream, out, feed.plot(), ending);

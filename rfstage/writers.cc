@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "rfstage/column_choice.h"
 #include "rfstage/number_text.h"
 #include "rfstage/row_text.h"
+#include "rfstage/report_format.h"
 #include "rfstage/visible_text.h"
 #include "rfstage/warning_codes.h"
 
@@ -18,6 +20,7 @@ std::optional<Format> FormatNamed(std::string_view name) {
   if (name == "csv") return Format::kCsv;
   if (name == "json") return Format::kJson;
   if (name == "jsonl") return Format::kJsonl;
+  if (name == "report") return Format::kReport;
   return {};
 }
 
@@ -71,17 +74,7 @@ std::size_t Characters(std::string_view text) {
 class TableFormatter : public Formatter {
  public:
   explicit TableFormatter(const std::vector<Column>& columns) : columns_(columns) {
-    for (const Column& column : columns_) {
-      std::size_t widest = 0;
-      switch (column.kind) {
-        case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
-        case ColumnKind::kWhole: widest = 6; break;
-        case ColumnKind::kFlag: widest = 3; break;
-        case ColumnKind::kText:
-        case ColumnKind::kList: widest = 12; break;
-      }
-      widths_.push_back(std::max(widest, Characters(column.name)));
-    }
+    for (const Column& column : columns_) widths_.push_back(TableWidth(column));
   }
 
   std::string Head() const override {
@@ -322,14 +315,29 @@ class FileWriter : public Writer {
 
 }  // namespace
 
+std::size_t TableWidth(const Column& column) {
+  std::size_t widest = 0;
+  switch (column.kind) {
+    case ColumnKind::kNumber: widest = 14; break;  // "-1.1754944e-38"
+    case ColumnKind::kWhole: widest = 6; break;
+    case ColumnKind::kFlag: widest = 3; break;
+    case ColumnKind::kText:
+    case ColumnKind::kList: widest = 12; break;
+  }
+  return std::max(widest, Characters(column.name));
+}
+
 std::string CellText(const Cell& cell) {
   std::string text;
   AppendCell(cell, &text);
   return text;
 }
 
-std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns) {
+std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns,
+                                         const ColumnChoice* choice) {
+  if (choice != nullptr) return ChosenFormatter(MakeFormatter(format, choice->columns), *choice);
   switch (format) {
+    case Format::kReport: return MakeReportFormatter(columns);
     case Format::kTable: return std::make_unique<TableFormatter>(columns);
     case Format::kCsv: return std::make_unique<CsvFormatter>(columns);
     case Format::kJson: return std::make_unique<JsonFormatter>(columns, false);
@@ -344,8 +352,8 @@ std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& col
 }
 
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
-                                   OutputStream* out) {
-  return std::make_unique<PlainWriter>(MakeFormatter(format, columns), out);
+                                   OutputStream* out, const ColumnChoice* choice) {
+  return std::make_unique<PlainWriter>(MakeFormatter(format, columns, choice), out);
 }
 
 }  // namespace rfstage

@@ -26,6 +26,7 @@ enum class Format {
   kCsv,    ///< RFC 4180: one header row, CRLF line ends
   kJson,   ///< one JSON array of objects
   kJsonl,  ///< one JSON object a line
+  kReport,  ///< a row as lines of quantity, value with its unit, meaning, for a reader
 };
 
 /// The format called `name` ("table", "csv", "json", "jsonl"), or nothing.
@@ -48,8 +49,14 @@ class Formatter {
   virtual std::string Empty() const = 0;
 };
 
-/// The formatter of `format` for `columns`.
-std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns);
+struct ColumnChoice;
+
+/// The formatter of `format` for `columns`, or for the columns of `choice` out of them.
+std::unique_ptr<Formatter> MakeFormatter(Format format, const std::vector<Column>& columns,
+                                         const ColumnChoice* choice = nullptr);
+
+/// The characters a column takes in the table (without the two blanks before it).
+std::size_t TableWidth(const Column& column);
 
 /// Writes rows of one list of columns to a stream; after a failed write it writes nothing.
 class Writer {
@@ -66,9 +73,10 @@ class Writer {
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
                                    std::FILE* out);
 
-/// A writer of `format` for `columns` onto `out`, which must outlive the writer.
+/// A writer of `format` for `columns` (or those of `choice`) onto `out`, which must outlive
+/// the writer.
 std::unique_ptr<Writer> MakeWriter(Format format, const std::vector<Column>& columns,
-                                   OutputStream* out);
+                                   OutputStream* out, const ColumnChoice* choice = nullptr);
 
 /// The text of a cell as CSV and the table write it (numbers by SingleText, flags as
 /// "yes"/"no", empty cells as "").

@@ -49,7 +49,7 @@ TEST(CommandLine, ErrorsSayTheOptionAndWhatWasMeant) {
        "rfstage: --transistor: there is no catalogue number 9 (rfstage catalogue hfstage lists "
        "them)\n"},
       {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--format", "xml"},
-       "rfstage: --format: \"xml\" is not a format: table, csv, json or jsonl\n"},
+       "rfstage: --format: \"xml\" is not a format: table, csv, json, jsonl or report\n"},
       {{"mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10", "--supply", ""},
        "rfstage: --supply: no value given\n"},
   };
