@@ -182,6 +182,10 @@ has_file() {  # has_file MODE-PATTERN PATH
 for program in $programs; do
   has_file -rwxr-xr-x "usr/bin/$program"
 done
+# rfstage's web server, a program of rfstage's own, not on the PATH.
+case " $programs " in
+  *" rfstage "*) has_file -rwxr-xr-x "usr/libexec/rfstage/rfstage-serve" ;;
+esac
 for program in $pages; do
   has_file -rw-r--r-- "usr/share/man/man1/$program.1.gz"
 done
@@ -189,8 +193,9 @@ for doc in $doc_files $doc_copies; do
   has_file "$(doc_mode "$doc")" "usr/share/doc/$name/$doc"
 done
 stray=$(awk '{ print $2 }' "$work/files" |
-        grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/")
-[ -z "$stray" ] || fail "the package holds files outside bin, man1 and the doc folder: $stray"
+        grep -v -e '^\./usr/bin/' -e '^\./usr/share/man/man1/' -e "^\\./usr/share/doc/$name/" \
+          -e '^\./usr/libexec/rfstage/')
+[ -z "$stray" ] || fail "the package holds files outside bin, man1, libexec/rfstage and the doc folder: $stray"
 
 dpkg-deb -x "$deb" "$work/unpacked" || fail "dpkg-deb -x failed"
 

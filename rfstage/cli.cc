@@ -26,6 +26,7 @@ struct CommandLine {
   CatalogueOptions catalogue;
   DesignCommand match;
   DesignCommand sheet;
+  ServeCommandOptions serve;
 };
 
 void Declare(CLI::App& app, CommandLine* line) {
@@ -38,6 +39,7 @@ void Declare(CLI::App& app, CommandLine* line) {
   DeclareCatalogue(app, &line->catalogue, &line->common);
   DeclareMatch(app, &line->match, &line->common);
   DeclareSheet(app, &line->sheet, &line->common);
+  DeclareServe(app, &line->serve);
 }
 
 // The program's subcommand under a design command.
@@ -49,7 +51,8 @@ CLI::App* DesignProgram(const DesignCommand& command) {
 }
 
 // The subcommand that was given, run.
-Status Run(CommandLine& line) {
+Status Run(CommandLine& line, const CLI::App& app) {
+  if (line.serve.app->parsed()) return RunServe(line.serve, app);
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
     line.common.program = command->get_name();
@@ -118,7 +121,7 @@ int Main(int argc, char** argv) {
   static char buffer[1 << 16];
   if (!line.common.terminal) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   line.common.progress = IsTerminal(stderr);
-  return Exit(Run(line));
+  return Exit(Run(line, app));
 }
 
 }  // namespace rfstage

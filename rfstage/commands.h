@@ -19,6 +19,7 @@
 #include "rfstage/point_inputs.h"
 #include "rfstage/status.h"
 #include "rfstage/terminal_layout.h"
+#include "rfstage/web_server.h"
 #include "rfstage/writers.h"
 
 namespace rfstage {
@@ -72,6 +73,18 @@ struct CatalogueOptions {
   std::string program;  ///< "mwstage" or "hfstage"
   std::string parts;    ///< --parts FILE
 };
+
+/// The options of `rfstage serve`.
+struct ServeCommandOptions {
+  CLI::App* app{};     ///< the subcommand
+  ServeOptions serve;     ///< the port, the address and the limits
+  bool describe = false;  ///< --describe (hidden): print the command line's description
+};
+
+/// Declares `rfstage serve` and its options on `app`.
+void DeclareServe(CLI::App& app, ServeCommandOptions* options);
+/// rfstage serve: the API takes the subcommands declared on `app`.
+Status RunServe(const ServeCommandOptions& options, const CLI::App& app);
 
 /// Declares `rfstage mwstage` and its options on `app`.
 void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* common);

@@ -1,0 +1,63 @@
+// A run of rfstage itself as a child process for one request of the server: the argument
+// vector as an array (no shell), its standard output read as it comes, its standard error kept
+// (the one error line), a time limit after which it is asked to stop (it ends on a whole row)
+// and then killed.
+#ifndef RFSTAGE_CHILD_PROCESS_H_
+#define RFSTAGE_CHILD_PROCESS_H_
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace rfstage {
+
+/// What one read from the child gave.
+enum class ChildRead {
+  kData,   ///< some bytes of its standard output
+  kEnd,    ///< its standard output ended
+  kError,  ///< it could not be read
+};
+
+/// One child process running `program` with `arguments`.
+class ChildProcess {
+ public:
+  /// Starts `program` (argv[0] "rfstage") with `arguments` in the directory `directory`;
+  /// ok() says whether it started. It is asked to stop at `deadline` or once `stop` is set.
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& directory, std::chrono::steady_clock::time_point deadline,
+               const std::atomic<bool>& stop);
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  /// Kills the child when it still runs and collects it.
+  ~ChildProcess();
+
+  /// Whether the child was started.
+  bool ok() const { return pid_ > 0; }
+  /// Waits for the next bytes of its output (appended to `*data`), past the deadline asking
+  /// it to stop (SIGTERM), and a few seconds later killing it.
+  ChildRead Read(std::string* data);
+  /// Waits for the child's end: its exit status, or 128 + the signal that ended it.
+  int Wait();
+  /// What it wrote on its standard error.
+  const std::string& error_text() const { return error_; }
+  /// Asks the child to stop on a whole row (SIGTERM).
+  void Stop();
+
+ private:
+  void DrainError();
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  int status_ = -1;
+  bool stopped_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  const std::atomic<bool>& stop_;
+  std::string error_;
+};
+
+}  // namespace rfstage
+
+#endif  // RFSTAGE_CHILD_PROCESS_H_

@@ -1,0 +1,61 @@
+#include "rfstage/request_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace rfstage {
+
+namespace {
+
+// Writes `content` whole into a new file `path` only its owner reads.
+bool WriteNew(const std::string& path, const std::string& content) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return close(fd) == 0 && done == content.size();
+}
+
+}  // namespace
+
+RequestFiles::~RequestFiles() {
+  for (const std::string& path : paths_) unlink(path.c_str());
+  if (!directory_.empty()) rmdir(directory_.c_str());
+}
+
+Status RequestFiles::Write(const std::vector<UploadedFile>& files,
+                           std::vector<std::string>* arguments) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                        "/rfstage-serve-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    return Status::FileError("cannot make a directory for the request's files");
+  }
+  directory_ = pattern;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = directory_ + "/" + files[i].option;
+    paths_.push_back(path);
+    if (!WriteNew(path, files[i].content)) {
+      return Status::FileError("cannot write the request's file for --" + files[i].option);
+    }
+    arguments->push_back("--" + files[i].option + "=" + path);
+  }
+  return Status::Ok();
+}
+
+std::string RequestFiles::WithoutPaths(std::string text) const {
+  if (directory_.empty()) return text;
+  const std::string prefix = directory_ + "/";
+  for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+    text.erase(at, prefix.size());
+  }
+  return text;
+}
+
+}  // namespace rfstage
