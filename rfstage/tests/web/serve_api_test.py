@@ -233,11 +233,20 @@ class Api(unittest.TestCase):
                                                               'power': '10'}})[1]
                     for f in frequencies}
 
+        # More clients than calculations at once: a client that is answered 503 does what the
+        # answer says (Retry-After) and asks again, as a browser or a script would. On a slow
+        # build (the sanitizers) or a loaded machine that happens; a wrong or failed answer
+        # never may.
         def one(i):
             f = frequencies[i % len(frequencies)]
-            code, _, body = self.server.post(
-                'mwstage', {'options': {'transistor': '11', 'freq': f, 'power': '10'}})
-            return code, body == expected[f]
+            for _ in range(120):
+                code, headers, body = self.server.post(
+                    'mwstage', {'options': {'transistor': '11', 'freq': f, 'power': '10'}})
+                if code != 503:
+                    return code, body == expected[f]
+                self.assertIn('Retry-After', headers)
+                time.sleep(float(headers['Retry-After']))
+            return 503, False
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=200) as pool:
             answers = list(pool.map(one, range(200)))
