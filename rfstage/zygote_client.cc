@@ -22,6 +22,7 @@ namespace {
 
 // One starter: the server's end of its control socket, and whether it has ended.
 struct Starter {
+  pid_t pid = -1;
   int control = -1;
   std::atomic<bool> ended{false};
 };
@@ -34,7 +35,11 @@ std::atomic<bool> said{false};
 // Notes that a starter has ended; when none is left, says once that requests now start
 // rfstage as a new program.
 void Ended(Starter* starter) {
-  starter->ended = true;
+  // It no longer answers: it is ended for certain (its children run on) and collected.
+  if (!starter->ended.exchange(true)) {
+    kill(starter->pid, SIGKILL);
+    waitpid(starter->pid, nullptr, 0);
+  }
   for (const auto& each : starters) {
     if (!each->ended) return;
   }
@@ -114,6 +119,7 @@ bool StartZygote(int count) {
       break;
     }
     starters.push_back(std::make_unique<Starter>());
+    starters.back()->pid = pid;
     starters.back()->control = ends[0];
   }
   return !starters.empty();
