@@ -270,7 +270,10 @@ void Configure(httplib::Server& server, const ServeOptions& options,
   server.Get("/api/describe", [&served](const httplib::Request&, httplib::Response& res) {
     res.set_content(served.description, "application/json; charset=utf-8");
   });
-  server.Post(R"(/api/([a-z0-9-]+))", [&](const httplib::Request& req, httplib::Response& res) {
+  // `slots` is this function's own parameter: the handler keeps the pointer, not a reference
+  // to it, since it runs long after Configure has returned.
+  server.Post(R"(/api/([a-z0-9-]+))", [&served, &options, &rfstage, slots](
+                                          const httplib::Request& req, httplib::Response& res) {
     RunRequest(served, options, rfstage, slots, req, res);
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
