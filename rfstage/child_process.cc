@@ -50,6 +50,27 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     close(out[1]);
     return;
   }
+  if (!StartInZygote(arguments, directory, out[1], err[1])) {
+    Spawn(program, arguments, directory, out[1], err[1]);
+  }
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+}
+
+bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments,
+                                 const std::string& directory, int out, int err) {
+  const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool started = rfstage::StartInZygote(arguments, out, err, folder, &forked_);
+  close(folder);
+  if (started) pid_ = forked_.pid;
+  return started;
+}
+
+void ChildProcess::Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& directory, int out, int err) {
   std::vector<char*> argv;
   std::string name = "rfstage";
   argv.push_back(name.data());
@@ -59,8 +80,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   // Nothing else of the server's (its sockets) reaches the child.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
@@ -72,24 +93,30 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  close(out[1]);
-  close(err[1]);
-  out_ = out[0];
-  err_ = err[0];
+}
+
+void ChildProcess::Signal(int signal) {
+  if (forked_.pid > 0) {
+    SignalZygoteChild(forked_, signal);
+  } else {
+    kill(pid_, signal);
+  }
 }
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && status_ < 0) {
-    kill(pid_, SIGKILL);
+    Signal(SIGKILL);
     Wait();
   }
   if (out_ >= 0) close(out_);
   if (err_ >= 0) close(err_);
+  if (forked_.pidfd >= 0) close(forked_.pidfd);
+  if (forked_.channel >= 0) close(forked_.channel);
 }
 
 void ChildProcess::Stop() {
   if (pid_ > 0 && status_ < 0 && !stopped_) {
-    kill(pid_, SIGTERM);
+    Signal(SIGTERM);
     stopped_ = true;
     deadline_ = std::chrono::steady_clock::now() + kGrace;
   }
@@ -111,7 +138,7 @@ ChildRead ChildProcess::Read(std::string* data) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline_) {
       if (stopped_) {
-        kill(pid_, SIGKILL);
+        Signal(SIGKILL);
       } else {
         Stop();
       }
@@ -144,7 +171,11 @@ int ChildProcess::Wait() {
   if (status_ >= 0 || pid_ <= 0) return status_;
   while (err_ >= 0) DrainError();
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  if (forked_.pid > 0) {
+    status = WaitZygoteChild(forked_);
+  } else {
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;

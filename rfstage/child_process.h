@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "rfstage/zygote.h"
+
 namespace rfstage {
 
 /// What one read from the child gave.
@@ -24,7 +26,8 @@ enum class ChildRead {
 /// One child process running `program` with `arguments`.
 class ChildProcess {
  public:
-  /// Starts `program` (argv[0] "rfstage") with `arguments` in the directory `directory`;
+  /// Starts rfstage with `arguments` in the directory `directory`: forked by the process
+  /// starter when the server has one, else `program` (argv[0] "rfstage") as a new program;
   /// ok() says whether it started. It is asked to stop at `deadline` or once `stop` is set.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& directory, std::chrono::steady_clock::time_point deadline,
@@ -48,7 +51,13 @@ class ChildProcess {
 
  private:
   void DrainError();
+  void Signal(int signal);
+  bool StartInZygote(const std::vector<std::string>& arguments, const std::string& directory,
+                     int out, int err);
+  void Spawn(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& directory, int out, int err);
   pid_t pid_ = -1;
+  ZygoteChild forked_;  ///< the starter's child, when it was started so
   int out_ = -1;
   int err_ = -1;
   int status_ = -1;

@@ -1,13 +1,48 @@
 #include "rfstage/request_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
 
 namespace rfstage {
 
 namespace {
+
+// The server's own folder for the requests' directories, made on the first request and
+// removed when the server ends. The directories are spread over a few folders in it: making
+// and removing entries of one folder takes that folder's lock, which many requests at once
+// would wait for in turn.
+class RequestFolders {
+ public:
+  static constexpr int kFolders = 32;
+  RequestFolders() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/rfstage-serve-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    root_ = pattern;
+    for (int i = 0; i < kFolders; ++i) mkdir(Folder(i).c_str(), 0700);
+  }
+  ~RequestFolders() {
+    if (root_.empty()) return;
+    for (int i = 0; i < kFolders; ++i) rmdir(Folder(i).c_str());
+    rmdir(root_.c_str());
+  }
+  // The pattern of the next request's directory for mkdtemp; empty when there is no folder.
+  std::string NextPattern() {
+    if (root_.empty()) return std::string();
+    return Folder(static_cast<int>(next_++ % kFolders)) + "/XXXXXX";
+  }
+
+ private:
+  std::string Folder(int i) const { return root_ + "/" + std::to_string(i); }
+  std::string root_;
+  std::atomic<unsigned> next_{0};
+};
 
 // Writes `content` whole into a new file `path` only its owner reads.
 bool WriteNew(const std::string& path, const std::string& content) {
@@ -31,10 +66,9 @@ RequestFiles::~RequestFiles() {
 
 Status RequestFiles::Write(const std::vector<UploadedFile>& files,
                            std::vector<std::string>* arguments) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/rfstage-serve-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
+  static RequestFolders folders;
+  std::string pattern = folders.NextPattern();
+  if (pattern.empty() || mkdtemp(pattern.data()) == nullptr) {
     return Status::FileError("cannot make a directory for the request's files");
   }
   directory_ = pattern;

@@ -1,0 +1,187 @@
+// The process starter itself: its loop, which forks a child per request and reports the
+// children's ends, and the child, which becomes rfstage's command line.
+#include "rfstage/zygote.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <new>
+
+#include "rfstage/cli.h"
+#include "rfstage/error_line.h"
+#include "rfstage/zygote_protocol.h"
+
+namespace rfstage {
+
+namespace {
+
+// The descriptors of one request, in the order the server sends them.
+struct RequestDescriptors {
+  int out = -1;
+  int err = -1;
+  int directory = -1;
+  int channel = -1;
+};
+
+// The signals, in the child, as a new program of the server's would have them: none blocked,
+// those the server or the starter handle or ignore back to their default action.
+void ResetSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGPIPE, SIGHUP, SIGCHLD}) std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The child: in the request's directory with only its descriptors open, rfstage's Main with
+// the request's argument vector, and its status as the end of the process.
+[[noreturn]] void RunChild(const std::string& payload, const RequestDescriptors& fds) {
+  const int null = open("/dev/null", O_RDONLY);
+  if (fchdir(fds.directory) != 0 || null < 0 || dup2(null, 0) < 0 || dup2(fds.out, 1) < 0 ||
+      dup2(fds.err, 2) < 0) {
+    _exit(127);
+  }
+  close_range(3, ~0U, 0);
+  ResetSignals();
+  prctl(PR_SET_NAME, "rfstage");
+  std::vector<std::string> words = ZygoteWords(payload);
+  std::vector<char*> argv;
+  std::string name = "rfstage";
+  argv.push_back(name.data());
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int status = 1;
+  try {
+    status = Main(static_cast<int>(argv.size() - 1), argv.data());
+  } catch (const std::bad_alloc&) {
+    OutOfMemoryLine();
+  }
+  // The streams flushed as main's return would, without the exit handlers of the server's
+  // libraries (which have nothing of the child's to do).
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+// Reads one request: its argument vector and descriptors. False when the server has gone.
+bool ReceiveRequest(int control, std::string* payload, RequestDescriptors* fds, bool* got) {
+  *got = false;
+  std::vector<char> buffer(kZygoteMaxPayload);
+  iovec data = {buffer.data(), buffer.size()};
+  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * 4)];
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = space;
+  message.msg_controllen = sizeof space;
+  const ssize_t n = recvmsg(control, &message, MSG_CMSG_CLOEXEC);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  if (header == nullptr || header->cmsg_type != SCM_RIGHTS ||
+      header->cmsg_len != CMSG_LEN(sizeof(int) * 4)) {
+    return true;  // not a request of the server's; nothing to answer
+  }
+  int received[4];
+  std::memcpy(received, CMSG_DATA(header), sizeof received);
+  *fds = {received[0], received[1], received[2], received[3]};
+  payload->assign(buffer.data(), static_cast<std::size_t>(n));
+  *got = true;
+  return true;
+}
+
+// Forks the child of a request and tells the server its pid (and a pidfd of it); the channel
+// is kept for its end. A pid of -1 says that it could not fork.
+void StartChild(const std::string& payload, const RequestDescriptors& fds,
+                std::map<pid_t, int>* channels) {
+  const pid_t pid = fork();
+  if (pid == 0) RunChild(payload, fds);
+  close(fds.out);
+  close(fds.err);
+  close(fds.directory);
+  const int pidfd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+  iovec data = {const_cast<pid_t*>(&pid), sizeof pid};
+  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  if (pidfd >= 0) {
+    message.msg_control = space;
+    message.msg_controllen = sizeof space;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &pidfd, sizeof pidfd);
+  }
+  sendmsg(fds.channel, &message, MSG_NOSIGNAL);
+  if (pidfd >= 0) close(pidfd);
+  if (pid > 0) {
+    (*channels)[pid] = fds.channel;
+  } else {
+    close(fds.channel);
+  }
+}
+
+// Collects the children that have ended and sends each one's wait status on its channel.
+void ReapChildren(std::map<pid_t, int>* channels) {
+  int status = 0;
+  pid_t pid = 0;
+  while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+    const auto found = channels->find(pid);
+    if (found == channels->end()) continue;
+    send(found->second, &status, sizeof status, MSG_NOSIGNAL);
+    close(found->second);
+    channels->erase(found);
+  }
+}
+
+}  // namespace
+
+[[noreturn]] void RunZygote(int control) {
+  // It ends when the server does (its end of `control` closes), after its children: a Ctrl-C
+  // or SIGTERM for the group is the server's and the children's to act on.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_IGN);
+  const int null = open("/dev/null", O_RDWR);
+  dup2(null, 0);
+  dup2(null, 1);  // the server's own output (its address line) ends with the server
+  close(null);
+  sigset_t child_ended;
+  sigemptyset(&child_ended);
+  sigaddset(&child_ended, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child_ended, nullptr);
+  const int ended = signalfd(-1, &child_ended, SFD_CLOEXEC);
+  std::map<pid_t, int> channels;
+  bool open = true;
+  while (open || !channels.empty()) {
+    pollfd fds[2] = {{ended, POLLIN, 0}, {control, POLLIN, 0}};
+    if (poll(fds, open ? 2 : 1, -1) < 0) continue;
+    if (fds[0].revents != 0) {
+      signalfd_siginfo info;
+      if (read(ended, &info, sizeof info) < 0 && errno != EAGAIN && errno != EINTR) break;
+      ReapChildren(&channels);
+    }
+    if (!open || fds[1].revents == 0) continue;
+    std::string payload;
+    RequestDescriptors request;
+    bool got = false;
+    open = ReceiveRequest(control, &payload, &request, &got);
+    if (got) StartChild(payload, request, &channels);
+  }
+  _exit(0);
+}
+
+}  // namespace rfstage
