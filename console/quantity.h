@@ -129,6 +129,19 @@ void WriteMember(decltype(ClassOfMember(M))& source, double value) {
   }
 }
 
+/// Reads the member `M` of the record held in member `Outer` (an input that lives in the
+/// transistor's parameter set) as a quantity's accessor.
+template <auto Outer, auto M>
+std::optional<double> ReadInnerMember(const decltype(ClassOfMember(Outer))& source) {
+  return ReadMember<M>(source.*Outer);
+}
+
+/// Sets the member `M` of the record held in member `Outer` as a quantity's accessor.
+template <auto Outer, auto M>
+void WriteInnerMember(decltype(ClassOfMember(Outer))& source, double value) {
+  WriteMember<M>(source.*Outer, value);
+}
+
 }  // namespace kit
 
 #endif  // CONSOLE_QUANTITY_H_

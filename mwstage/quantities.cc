@@ -19,13 +19,9 @@ using Result = kit::Quantity<StageOutcome>;
 
 // The inputs that live in the parameter set: U0 and U4.
 template <kit::Single TransistorParameters::*M>
-std::optional<double> ReadSet(const StageInputs& in) {
-  return ReadMember<M>(in.transistor);
-}
+constexpr auto ReadSet = kit::ReadInnerMember<&StageInputs::transistor, M>;
 template <kit::Single TransistorParameters::*M>
-void WriteSet(StageInputs& in, double value) {
-  WriteMember<M>(in.transistor, value);
-}
+constexpr auto WriteSet = kit::WriteInnerMember<&StageInputs::transistor, M>;
 
 // clang-format off
 constexpr std::array<Input, kInputCount> kInputs = {{
