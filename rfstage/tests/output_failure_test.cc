@@ -301,7 +301,12 @@ TEST(OutputFailure, TheBarIsClearedBeforeEveryRowOnItsTerminal) {
   Session session(Command(With(Slow("3000", "1e9"), {"--format", "table"})), false);
   ASSERT_TRUE(session->Started());
   ASSERT_TRUE(session->ReadUntil(" points", 60'000)) << "no progress bar";
+  // Rows come as fast as the machine allows (slowly under the sanitizers or a loaded
+  // machine): wait for enough of them rather than for a fixed time.
   session->Pause(1000);
+  for (int waited = 0; Lines(session->Screen()) <= 50 && waited < 60'000; waited += 200) {
+    session->Pause(200);
+  }
   session->Signal(SIGINT);
   session->Wait(60'000);
   const std::string& screen = session->Screen();
