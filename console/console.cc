@@ -34,11 +34,6 @@ constexpr std::size_t kLongestEntry = 255;
 
 bool HighFrequency() { return g_identity.profile == Profile::HighFrequency; }
 
-void Finish(Ending ending) {
-  if (ending == Ending::Zone) ScreenZoneAdvance();
-  if (ending == Ending::EndLine) ScreenLineEnd();
-}
-
 /// Ends the program with a report when the input ended by a read error, not by its end.
 void EndOfInputOrError() {
   const int error = KeyboardReadError();
@@ -92,9 +87,9 @@ void ClearScreen() {
 }
 
 void PrintText(std::string_view text, Ending ending) {
-  ScreenMakeRoom(text.size());
-  ScreenWrite(text);
-  Finish(ending);
+  ScreenPrint(text, ending == Ending::Zone      ? ScreenAfter::Zone
+                    : ending == Ending::EndLine ? ScreenAfter::LineEnd
+                                                : ScreenAfter::Nothing);
 }
 
 void PrintNumber(float x, Ending ending) {

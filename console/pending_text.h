@@ -33,6 +33,16 @@ class PendingText {
     Reserve(1);
     data_[size_++] = c;
   }
+  /// Makes room for `most` more bytes and returns where they go; Added() then takes the
+  /// count actually written there.
+  char* Room(std::size_t most) {
+    Reserve(most);
+    return data_.get() + size_;
+  }
+  /// Takes `count` bytes written at Room() as appended.
+  void Added(std::size_t count) { size_ += count; }
+  /// Copies `count` bytes with a few word moves (see CopyBytes).
+  static void Copy(char* to, const char* from, std::size_t count) { CopyBytes(to, from, count); }
   /// The bytes appended since the last clear().
   operator std::string_view() const { return {data_.get(), size_}; }
   /// How many bytes are held.
@@ -56,10 +66,13 @@ class PendingText {
     capacity_ = room;
   }
 
-  /// Copies `count` bytes; up to 32 with two overlapping moves of two words, a word or half a
-  /// word.
+  /// Copies `count` bytes; up to 64 with two overlapping moves of 32 bytes, of two words, of a
+  /// word or of half a word (a report's label is some 30 to 60 bytes).
   static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count > 16 && count <= 32) {
+    if (count > 32 && count <= 64) {
+      Move<Block>(to, from);
+      Move<Block>(to + count - 32, from + count - 32);
+    } else if (count > 16 && count <= 32) {
       Move<std::uint64_t>(to, from);
       Move<std::uint64_t>(to + 8, from + 8);
       Move<std::uint64_t>(to + count - 16, from + count - 16);
@@ -84,6 +97,11 @@ class PendingText {
     std::memcpy(&word, from, sizeof word);
     std::memcpy(to, &word, sizeof word);
   }
+
+  /// 32 bytes moved as one.
+  struct Block {
+    char bytes[32];
+  };
 
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
