@@ -38,10 +38,13 @@ static_assert(1 + (std::max(kMicrowaveDigits, kMicrowaveFixedPlaces) + 1) + 1 <=
 static_assert(ExponentFormRoom(kHighFrequencyDigits, kHighFrequencyExponentWidth) == kDisplayRoom);
 static_assert(1 + (kHighFrequencyDigits + 1) + 1 <= kDisplayRoom);
 
-/// Writes into a caller's array whose room the caller has made sure of.
+/// Writes into a caller's array whose room the caller has made sure of. Given the array's end,
+/// digits and zeros go in copies of a fixed 16 bytes while the array has that room from the
+/// cursor on (the bytes past the text are written over or not part of it).
 class Cursor {
  public:
-  explicit Cursor(char* start) : start_(start), at_(start) {}
+  explicit Cursor(char* start) : start_(start), at_(start), end_(start) {}
+  Cursor(char* start, std::size_t room) : start_(start), at_(start), end_(start + room) {}
   void Put(char c) { *at_++ = c; }
   void Put(const char* text, int count) {
     std::memcpy(at_, text, static_cast<std::size_t>(count));
@@ -51,11 +54,34 @@ class Cursor {
     std::memset(at_, c, static_cast<std::size_t>(count));
     at_ += count;
   }
+  /// The digits d.digits[from .. from + count).
+  void PutDigits(const RoundedDecimal& d, int from, int count) {
+    if (count <= kBlock && end_ - at_ >= kBlock && from + kBlock <= RoundedDecimal::kCapacity) {
+      std::memcpy(at_, d.digits + from, kBlock);
+      at_ += count;
+    } else {
+      Put(d.digits + from, count);
+    }
+  }
+  /// `count` zeros.
+  void PutZeros(int count) {
+    if (count <= kBlock && end_ - at_ >= kBlock) {
+      std::memset(at_, '0', kBlock);
+      at_ += count;
+    } else {
+      Fill('0', count);
+    }
+  }
+  /// Where the next byte goes, for a writer that then calls Skip with its count.
+  char* Here() const { return at_; }
+  void Skip(int count) { at_ += count; }
   std::string_view Text() const { return {start_, static_cast<std::size_t>(at_ - start_)}; }
 
  private:
+  static constexpr int kBlock = 16;
   char* start_;
   char* at_;
+  char* end_;
 };
 
 /// Room for "E", a sign and the digits of any int exponent.
@@ -80,16 +106,16 @@ int WriteExponent(int exponent, int width, char* out) {
 /// ("1234567", "3.2", ".06").
 void PlainForm(const RoundedDecimal& d, Cursor& out) {
   if (d.exponent >= d.count) {
-    out.Put(d.digits, d.count);
-    out.Fill('0', d.exponent - d.count);
+    out.PutDigits(d, 0, d.count);
+    out.PutZeros(d.exponent - d.count);
   } else if (d.exponent > 0) {
-    out.Put(d.digits, d.exponent);
+    out.PutDigits(d, 0, d.exponent);
     out.Put('.');
-    out.Put(d.digits + d.exponent, d.count - d.exponent);
+    out.PutDigits(d, d.exponent, d.count - d.exponent);
   } else {
     out.Put('.');
-    out.Fill('0', -d.exponent);
-    out.Put(d.digits, d.count);
+    out.PutZeros(-d.exponent);
+    out.PutDigits(d, 0, d.count);
   }
 }
 
@@ -98,10 +124,9 @@ void ExponentForm(const RoundedDecimal& d, int exponent_width, Cursor& out) {
   out.Put(d.digits[0]);
   if (d.count > 1) {
     out.Put('.');
-    out.Put(d.digits + 1, d.count - 1);
+    out.PutDigits(d, 1, d.count - 1);
   }
-  char exponent[kExponentRoom];
-  out.Put(exponent, WriteExponent(d.exponent - 1, exponent_width, exponent));
+  out.Skip(WriteExponent(d.exponent - 1, exponent_width, out.Here()));
 }
 
 void SignPosition(float x, Cursor& out) { out.Put(x < 0.0f ? '-' : ' '); }
@@ -116,12 +141,12 @@ bool IsWhole(float magnitude) {
 }  // namespace
 
 std::string_view MicrowaveDisplay(float x, DisplayBuffer& buffer) {
-  Cursor out(buffer.bytes);
+  Cursor out(buffer.bytes, sizeof buffer.bytes);
   if (x == 0.0f) {
     out.Put(" 0 ", 3);
     return out.Text();
   }
-  const RoundedDecimal d = RoundToSignificant(x, kMicrowaveDigits, Tie::AwayFromZero);
+  const RoundedDecimal d = RoundToSevenSignificant(x, Tie::AwayFromZero);
   const bool fixed =
       d.exponent <= kMicrowaveFixedPlaces && d.exponent - d.count >= -kMicrowaveFixedPlaces;
   SignPosition(x, out);
@@ -135,7 +160,7 @@ std::string_view MicrowaveDisplay(float x, DisplayBuffer& buffer) {
 }
 
 std::string_view HighFrequencyDisplay(float x, DisplayBuffer& buffer) {
-  Cursor out(buffer.bytes);
+  Cursor out(buffer.bytes, sizeof buffer.bytes);
   if (x == 0.0f) {
     out.Put(" 0 ", 3);
     return out.Text();
@@ -145,7 +170,7 @@ std::string_view HighFrequencyDisplay(float x, DisplayBuffer& buffer) {
   const float magnitude = std::fabs(x);
   const bool whole = magnitude < 1e16f && IsWhole(magnitude);
   const RoundedDecimal d = whole ? RoundToDecimals(x, 0, Tie::ToEven)  // exact: no fraction
-                                 : RoundToSignificant(x, kHighFrequencyDigits, Tie::ToEven);
+                                 : RoundToSixteenSignificant(x, Tie::ToEven);
   const bool plain = whole || (magnitude >= 0.1f && magnitude < 1e16f);
   SignPosition(x, out);
   if (plain) {
