@@ -68,7 +68,7 @@ class PendingText {
 
   /// Copies `count` bytes; up to 64 with two overlapping moves of 32 bytes, of two words, of a
   /// word or of half a word (a report's label is some 30 to 60 bytes).
-  static void CopyBytes(char* to, const char* from, std::size_t count) {
+  [[gnu::always_inline]] static void CopyBytes(char* to, const char* from, std::size_t count) {
     if (count > 32 && count <= 64) {
       Move<Block>(to, from);
       Move<Block>(to + count - 32, from + count - 32);
