@@ -79,20 +79,49 @@ std::size_t WriteAfter(ScreenAfter after, char* at, int* column) {
 
 }  // namespace
 
+namespace {
+
+/// ScreenPrint the long way: a text that may not fit on its line, or may fill the buffer.
+[[gnu::noinline]] void PrintPiecewise(std::string_view text, ScreenAfter after) {
+  ScreenMakeRoom(text.size());
+  ScreenWrite(text);
+  if (after == ScreenAfter::Zone) ScreenZoneAdvance();
+  if (after == ScreenAfter::LineEnd) ScreenLineEnd();
+}
+
+/// Whether `size` more bytes fit on the line and leave the buffer below a flush: a text that
+/// fits on the line needs neither the room check's line end nor a wrap, and when it does not
+/// fill the buffer up to a flush, nothing after it flushes either.
+bool FitsAtOnce(std::size_t size) {
+  return static_cast<std::size_t>(kLineWidth - g_column) >= size &&
+         g_buffer.size() + size < kFlushSize;
+}
+
+}  // namespace
+
 void ScreenPrint(std::string_view text, ScreenAfter after) {
-  // A text that fits on the line needs neither the room check's line end nor a wrap, and
-  // when it does not fill the buffer up to a flush, nothing after it flushes either.
   const std::size_t size = text.size();
-  if (static_cast<std::size_t>(kLineWidth - g_column) < size ||
-      g_buffer.size() + size >= kFlushSize) {
-    ScreenMakeRoom(size);
-    ScreenWrite(text);
-    if (after == ScreenAfter::Zone) ScreenZoneAdvance();
-    if (after == ScreenAfter::LineEnd) ScreenLineEnd();
+  if (!FitsAtOnce(size)) {
+    PrintPiecewise(text, after);
     return;
   }
   char* at = g_buffer.Room(size + kZoneWidth);  // the text and at most a zone's blanks
   PendingText::Copy(at, text.data(), size);
+  int column = g_column + static_cast<int>(size);
+  g_buffer.Added(size + WriteAfter(after, at + size, &column));
+  g_column = column;
+}
+
+void ScreenPrintPair(std::string_view first, std::string_view second, ScreenAfter after) {
+  const std::size_t size = first.size() + second.size();
+  if (!FitsAtOnce(size)) {
+    PrintPiecewise(first, ScreenAfter::Nothing);
+    ScreenPrint(second, after);
+    return;
+  }
+  char* at = g_buffer.Room(size + kZoneWidth);
+  PendingText::Copy(at, first.data(), first.size());
+  PendingText::Copy(at + first.size(), second.data(), second.size());
   int column = g_column + static_cast<int>(size);
   g_buffer.Added(size + WriteAfter(after, at + size, &column));
   g_column = column;

@@ -25,6 +25,10 @@ enum class ScreenAfter {
 /// when the text fits on the line.
 void ScreenPrint(std::string_view text, ScreenAfter after);
 
+/// ScreenPrint(first, ScreenAfter::Nothing), then ScreenPrint(second, after): a label and the
+/// number after it, in one step when both fit on the line.
+void ScreenPrintPair(std::string_view first, std::string_view second, ScreenAfter after);
+
 /// Writes a line end; the cursor goes to column 0.
 void ScreenLineEnd();
 
