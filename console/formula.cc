@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kit {
@@ -9,7 +11,16 @@ namespace kit {
 namespace {
 
 // Per thread, as the floating-point flags are: a calculation per thread may run at once.
-thread_local std::string g_place = "START";
+// The place named by the last AtStep(): held in place while short (every step names one, so
+// this is set some dozens of times a calculation), else in g_long_place.
+constexpr std::size_t kShortPlace = 30;
+struct Place {
+  char bytes[kShortPlace] = {'S', 'T', 'A', 'R', 'T'};
+  std::uint8_t size = 5;
+  bool long_place = false;
+};
+thread_local Place g_place;
+thread_local std::string g_long_place;
 thread_local bool g_invalid_function = false;
 thread_local bool g_deferred = false;
 
@@ -73,7 +84,7 @@ Single& Single::operator=(long double value) {
 
 void RaiseFault(ErrorNumber number) {
   if (g_deferred) throw FaultSuspected{};
-  throw ArithmeticFault{number, g_place};
+  throw ArithmeticFault{number, std::string(CurrentStep())};
 }
 
 void BeginDeferredChecks() { g_deferred = true; }
@@ -83,7 +94,10 @@ bool EndDeferredChecks() {
   return !g_invalid_function && PendingFlags(0.0L) == 0;
 }
 
-std::string_view CurrentStep() { return g_place; }
+std::string_view CurrentStep() {
+  if (g_place.long_place) return g_long_place;
+  return {g_place.bytes, g_place.size};
+}
 
 long double Square(long double x) { return x * x; }
 
@@ -93,7 +107,15 @@ float Shown(long double value) {
   return shown;
 }
 
-void AtStep(std::string_view place) { g_place.assign(place); }
+void AtStep(std::string_view place) {
+  g_place.long_place = place.size() > kShortPlace;
+  if (g_place.long_place) {
+    g_long_place.assign(place);
+    return;
+  }
+  if (!place.empty()) std::memcpy(g_place.bytes, place.data(), place.size());
+  g_place.size = static_cast<std::uint8_t>(place.size());
+}
 
 void CheckFaults() { ThrowPendingFault(0.0L); }
 
