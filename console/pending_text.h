@@ -42,7 +42,9 @@ class PendingText {
   /// Takes `count` bytes written at Room() as appended.
   void Added(std::size_t count) { size_ += count; }
   /// Copies `count` bytes with a few word moves (see CopyBytes).
-  static void Copy(char* to, const char* from, std::size_t count) { CopyBytes(to, from, count); }
+  [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count) {
+    CopyBytes(to, from, count);
+  }
   /// The bytes appended since the last clear().
   operator std::string_view() const { return {data_.get(), size_}; }
   /// How many bytes are held.
@@ -54,6 +56,8 @@ class PendingText {
 
  private:
   static constexpr std::size_t kFirstRoom = 4096;
+  /// The bytes of the largest moves.
+  static constexpr std::size_t kBlock = 32;
 
   /// Room for `more` bytes after those held.
   void Reserve(std::size_t more) {
@@ -70,8 +74,8 @@ class PendingText {
   /// word or of half a word (a report's label is some 30 to 60 bytes).
   [[gnu::always_inline]] static void CopyBytes(char* to, const char* from, std::size_t count) {
     if (count > 32 && count <= 64) {
-      Move<Block>(to, from);
-      Move<Block>(to + count - 32, from + count - 32);
+      std::memcpy(to, from, kBlock);  // a copy of a size known here: moves, no call
+      std::memcpy(to + count - kBlock, from + count - kBlock, kBlock);
     } else if (count > 16 && count <= 32) {
       Move<std::uint64_t>(to, from);
       Move<std::uint64_t>(to + 8, from + 8);
@@ -97,11 +101,6 @@ class PendingText {
     std::memcpy(&word, from, sizeof word);
     std::memcpy(to, &word, sizeof word);
   }
-
-  /// 32 bytes moved as one.
-  struct Block {
-    char bytes[32];
-  };
 
   std::unique_ptr<char[]> data_;
   std::size_t size_ = 0;
