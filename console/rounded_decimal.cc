@@ -353,29 +353,22 @@ bool ScaleSingle(std::uint32_t m, int q, int p, std::uint64_t* whole, Fraction* 
   return true;
 }
 
-/// The 7 digits of 10^6 ≤ v < 10^7 into out (count without the trailing zeros).
-void SetSevenDigits(std::uint64_t v, RoundedDecimal* out) {
-  const std::uint64_t digits = EightDigitValues(static_cast<std::uint32_t>(v)) >> 8;
-  // The word's last byte is empty, and its first digit is not zero.
-  out->count = 7 - (std::countl_zero(digits) / 8 - 1);
-  const std::uint64_t characters = digits + kZeroCharacters;
-  std::memcpy(out->digits, &characters, sizeof characters);
-}
-
-/// The 16 digits of 10^15 ≤ v < 10^16 into out (count without the trailing zeros).
-void SetSixteenDigits(std::uint64_t v, RoundedDecimal* out) {
+/// The 16 digits of 10^15 ≤ v < 10^16 as characters in two words, and their count without
+/// the trailing zeros.
+void SetSixteenCharacters(std::uint64_t v, SixteenDigits* out) {
   constexpr std::uint64_t kEight = 100000000;
   const std::uint64_t front = v / kEight;
   const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(front));
   const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(v - front * kEight));
   out->count = low != 0 ? 16 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
-  const std::uint64_t characters[2] = {high + kZeroCharacters, low + kZeroCharacters};
-  std::memcpy(out->digits, characters, sizeof characters);
+  out->front = high + kZeroCharacters;
+  out->back = low + kZeroCharacters;
 }
 
-/// RoundToSignificantShort for kCount = 7 or 16 the short way; false where it does not go.
+/// The scaled and rounded whole part of |x| for kCount = 7 or 16 digits the short way, in
+/// [10^(kCount-1), 10^kCount), and the decimal exponent; false where it does not go.
 template <int kCount>
-bool RoundSingleShort(float x, Tie tie, RoundedDecimal* out) {
+bool RoundSingleWhole(float x, Tie tie, std::uint64_t* rounded, int* decimal_exponent) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   if (biased == 0 || biased == 0xFF) return false;  // zero and the subnormals go the long way
@@ -395,14 +388,18 @@ bool RoundSingleShort(float x, Tie tie, RoundedDecimal* out) {
     whole /= 10;
     ++exponent;
   }
-  if constexpr (kCount == 7) {
-    SetSevenDigits(whole, out);
-  } else {
-    static_assert(kCount == 16, "the short ways are those of 7 and 16 digits");
-    SetSixteenDigits(whole, out);
-  }
-  out->exponent = exponent;
+  *rounded = whole;
+  *decimal_exponent = exponent;
   return true;
+}
+
+/// The 7 digits of 10^6 ≤ v < 10^7 as characters in a word, the last byte '0', and their
+/// count without the trailing zeros.
+std::uint64_t SevenCharacters(std::uint64_t v, int* count) {
+  const std::uint64_t digits = EightDigitValues(static_cast<std::uint32_t>(v)) >> 8;
+  // The word's last byte is empty, and its first digit is not zero.
+  *count = 7 - (std::countl_zero(digits) / 8 - 1);
+  return digits + kZeroCharacters;
 }
 
 }  // namespace
@@ -493,15 +490,42 @@ std::uint64_t EightDigitValues(std::uint32_t v) {
   return tens | ((quarters - 10 * tens) << 8);
 }
 
+bool RoundToSevenSignificantWord(float x, Tie tie, SevenDigits* out) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!RoundSingleWhole<7>(x, tie, &whole, &exponent)) return false;
+  out->characters = SevenCharacters(whole, &out->count);
+  out->exponent = exponent;
+  return true;
+}
+
 RoundedDecimal RoundToSevenSignificant(float x, Tie tie) {
   RoundedDecimal r;
-  if (!RoundSingleShort<7>(x, tie, &r)) r = RoundToSignificant(x, 7, tie);
+  SevenDigits word;
+  if (!RoundToSevenSignificantWord(x, tie, &word)) return RoundToSignificant(x, 7, tie);
+  std::memcpy(r.digits, &word.characters, sizeof word.characters);
+  r.count = word.count;
+  r.exponent = word.exponent;
   return r;
+}
+
+bool RoundToSixteenSignificantWords(float x, Tie tie, SixteenDigits* out) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!RoundSingleWhole<16>(x, tie, &whole, &exponent)) return false;
+  SetSixteenCharacters(whole, out);
+  out->exponent = exponent;
+  return true;
 }
 
 RoundedDecimal RoundToSixteenSignificant(float x, Tie tie) {
   RoundedDecimal r;
-  if (!RoundSingleShort<16>(x, tie, &r)) r = RoundToSignificant(x, 16, tie);
+  SixteenDigits words;
+  if (!RoundToSixteenSignificantWords(x, tie, &words)) return RoundToSignificant(x, 16, tie);
+  std::memcpy(r.digits, &words.front, sizeof words.front);
+  std::memcpy(r.digits + sizeof words.front, &words.back, sizeof words.back);
+  r.count = words.count;
+  r.exponent = words.exponent;
   return r;
 }
 

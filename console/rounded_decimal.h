@@ -33,6 +33,33 @@ RoundedDecimal RoundToDecimals(float x, int decimals, Tie tie);
 /// common magnitudes in one product of 64-bit words and a digit conversion within a word.
 RoundedDecimal RoundToSevenSignificant(float x, Tie tie);
 
+/// A rounding to 7 significant digits held in a word: |x| = 0.DIGITS × 10^exponent.
+struct SevenDigits {
+  /// The digits as characters in memory order (the first in the lowest byte); the bytes from
+  /// `count` on are '0'.
+  std::uint64_t characters = 0;
+  int count = 0;     ///< the digits without their trailing zeros, 1 to 7
+  int exponent = 0;  ///< as in RoundedDecimal
+};
+
+/// RoundToSevenSignificant the short way, for the magnitudes it takes (normal singles from
+/// about 10^-20 to 10^19); false (and *out untouched) for the others.
+bool RoundToSevenSignificantWord(float x, Tie tie, SevenDigits* out);
+
+/// A rounding to 16 significant digits held in two words: |x| = 0.DIGITS × 10^exponent.
+struct SixteenDigits {
+  /// The first eight digits as characters in memory order (the first in the lowest byte),
+  /// then the last eight; the bytes from `count` on are '0'.
+  std::uint64_t front = 0;
+  std::uint64_t back = 0;  ///< see front
+  int count = 0;           ///< the digits without their trailing zeros, 1 to 16
+  int exponent = 0;        ///< as in RoundedDecimal
+};
+
+/// RoundToSixteenSignificant the short way, for the magnitudes it takes (normal singles from
+/// about 10^-11 to 10^19); false (and *out untouched) for the others.
+bool RoundToSixteenSignificantWords(float x, Tie tie, SixteenDigits* out);
+
 /// |x| (finite) rounded to 16 significant digits: RoundToSignificant(x, 16, tie), the same way.
 RoundedDecimal RoundToSixteenSignificant(float x, Tie tie);
 
