@@ -61,7 +61,11 @@ class PendingText {
 
   /// Room for `more` bytes after those held.
   void Reserve(std::size_t more) {
-    if (capacity_ - size_ >= more) return;
+    if (capacity_ - size_ < more) Grow(more);
+  }
+
+  /// Grows the room, by doubling, to hold `more` bytes after those held.
+  [[gnu::noinline]] void Grow(std::size_t more) {
     std::size_t room = capacity_ == 0 ? kFirstRoom : capacity_;
     while (room - size_ < more) room *= 2;
     auto grown = std::make_unique_for_overwrite<char[]>(room);
