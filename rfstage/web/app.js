@@ -175,13 +175,13 @@ function actions() {
   const box = element('div', {id: 'actions'}, [element('button', {type: 'submit', id: 'calculate',
                                                                   text: t('calculate')})]);
   if (options.some((o) => o.name === 'transistor')) {
-    box.append(actionButton('compare', t('compare'), () => calculate({transistor: 'all'})),
-               actionButton('search', t('search'), () => calculate({search: true}, true)));
+    box.append(actionButton('compare', t('compare'), () => calculate({transistor: 'all'}, false, 'compare')),
+               actionButton('search', t('search'), () => calculate({search: true}, true, 'search')));
   }
   if (options.some((o) => o.name === 'best')) {
     box.append(actionButton('best', t('best'), () => {
       if (!$('opt-best').value.trim()) $('opt-best').value = 'eta';
-      calculate();
+      calculate({}, false, 'best');
     }));
   }
   if (command('match')) box.append(actionButton('match', t('match'), () => runDesign('match')));
@@ -301,13 +301,15 @@ async function run(request) {
   setStatus('done');
 }
 
-function calculate(extra = {}, searchOnly = false) {
-  return run({name: state.program, options: typedOptions(extra, {searchOnly})});
+// `title`: the key of the page's text that heads the rows.
+function calculate(extra = {}, searchOnly = false, title = 'result.rows') {
+  return run({name: state.program, options: typedOptions(extra, {searchOnly}), title});
 }
 
 // rfstage match PROGRAM at the typed point, with the design options.
 function runDesign(name) {
-  return run({name, options: typedOptions({}, {design: true}), args: [state.program]});
+  return run({name, options: typedOptions({}, {design: true}), args: [state.program],
+              title: name});
 }
 
 // The design sheet of the typed point as a file: a link to save it, followed at once.
@@ -459,7 +461,8 @@ function showTable(rows) {
       showTable(state.rows);
       document.querySelector('#rows-table button[data-sort="' + h + '"]').focus();
     }});
-  $('report').append(element('p', {class: 'hint'}, [t('rows') + ': ' + rows.length + '. ',
+  $('report').append(element('h3', {text: t((state.request && state.request.title) || 'result.rows')}),
+                     element('p', {class: 'hint'}, [t('rows') + ': ' + rows.length + '. ',
       rows.length > MOST_ROWS ? fill('rows.cut', {shown: MOST_ROWS, all: rows.length}) + ' ' : '',
       t('sort.keys')]), element('div', {class: 'scroll'}, [table]));
 }
@@ -488,6 +491,15 @@ function showValidity(rows) {
   if (row.note) box.append(' ', foreign(row.note));
 }
 
+// "rows" after a count, in the page's language (Russian has three forms).
+function rowsWord(count) {
+  const forms = t('in.rows').split('|');
+  if (state.lang !== 'ru') return forms[count === 1 ? 0 : 1];
+  const [ten, hundred] = [count % 10, count % 100];
+  if (ten === 1 && hundred !== 11) return forms[0];
+  return ten >= 2 && ten <= 4 && (hundred < 12 || hundred > 14) ? forms[1] : forms[2];
+}
+
 function showWarnings(rows) {
   const counts = new Map();
   for (const row of rows) for (const c of row.warning_codes || []) counts.set(c, (counts.get(c) || 0) + 1);
@@ -496,7 +508,7 @@ function showWarnings(rows) {
   for (const [name, count] of counts) {
     const about = codeTable().find((c) => c.code === name) || {meaning: '', advice: '', text: ''};
     const swatch = element('span', {class: 'swatch', style: 'background:' + markColour(name)});
-    const times = rows.length > 1 ? ' (' + count + ' ' + t('in.rows') + ')' : '';
+    const times = rows.length > 1 ? ' (' + count + ' ' + rowsWord(count) + ')' : '';
     const heading = state.lang === 'ru' && about.text
         ? [foreign(about.text, 'ru'), ' ', code(name), times] : [code(name), times];
     $('warnings').append(element('div', {class: 'warning', 'data-code': name}, [
@@ -548,10 +560,14 @@ function clearPlot() {
 
 const inputHeaders = () => new Set((tables().inputs || []).map((q) => q.header));
 
-// The inputs that vary: the program's numeric inputs whose value changes over the rows.
+// The inputs that vary: the program's numeric inputs whose value changes over the rows of one
+// transistor (a comparison of the catalogue, where each transistor brings its own supply
+// voltage, varies none).
 function varyingColumns(rows) {
+  const first = new Map();
+  for (const row of rows) if (!first.has(row.name)) first.set(row.name, row);
   return [...inputHeaders()].filter((h) => h in rows[0] && typeof rows[0][h] === 'number' &&
-                                           rows.some((r) => r[h] !== rows[0][h]));
+                                           rows.some((r) => r[h] !== first.get(r.name)[h]));
 }
 
 // A quantity in a list of choices: its header and name; an English meaning in Russian mode
@@ -665,7 +681,7 @@ const escaped = (text) => String(text).replace(/[&<>"]/g, (c) => '&#' + c.charCo
 // The legend while the pointer is over the plot: the point's x and each series' value there (a
 // mark by its name alone: a failed check has no value).
 function legendText(data, xLabel, marks) {
-  if (data.x === null || data.x === undefined) return '';
+  if (data.x === null || data.x === undefined) return '<span class="hint">' + escaped(t('plot.pointer')) + '</span>';
   const shown = data.series.filter((s) => s.isVisible && s.y !== null && s.y !== undefined);
   return '<b>' + escaped(xLabel) + ' = ' + data.xHTML + '</b>' + shown.map((s) =>
     '; <span style="color:' + s.color + '"' + (/[А-Яа-яЁё]/.test(s.label) ? ' lang="ru"' : '') +

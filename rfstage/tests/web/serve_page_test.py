@@ -249,7 +249,8 @@ class Page(unittest.TestCase):
         plot = self.driver.find_element(By.CSS_SELECTOR, '#plot canvas')
         ActionChains(self.driver).move_to_element(plot).perform()
         legend = self.wait_until(
-            lambda: self.driver.find_element(By.ID, 'plot-legend').text)
+            lambda: re.search('=', self.driver.find_element(By.ID, 'plot-legend').text) and
+            self.driver.find_element(By.ID, 'plot-legend').text)
         shown = float(re.search(r'= ([0-9.e+-]+)', legend).group(1))
         self.assertIn(shown, [r['T_deg'] for r in rows])
 
@@ -519,8 +520,12 @@ class Screenshots(unittest.TestCase):
                 scrolled = driver.execute_script('return document.documentElement.scrollWidth')
                 inner = driver.execute_script('return window.innerWidth')
                 self.assertLessEqual(scrolled, inner, (program, lang, width))
-                driver.save_screenshot(os.path.join(
-                    SHOTS, 'serve-%s-%s-%dx%d.png' % (program, lang, width, height)))
+                name = 'serve-%s-%s-%dx%d' % (program, lang, width, height)
+                driver.save_screenshot(os.path.join(SHOTS, name + '.png'))
+                if width < 800:  # on a phone the result is below the inputs
+                    driver.execute_script(
+                        "document.getElementById('result-section').scrollIntoView()")
+                    driver.save_screenshot(os.path.join(SHOTS, name + '-result.png'))
 
 
 if __name__ == '__main__':
