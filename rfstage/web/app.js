@@ -101,7 +101,7 @@ function optionHelp(option) {
 function fieldTitle(option, q) {
   const title = element('span', {class: 'title'});
   if (q) title.append(...quantityTitle(q), ' ', code(q.symbol));
-  else title.append(element('span', {text: t('opt.' + option.name)}));
+  else if (has('opt.' + option.name)) title.append(element('span', {text: t('opt.' + option.name)}));
   title.append(' ', code('--' + option.name));
   if (option.required) title.append(' ', element('span', {class: 'required', text: t('required')}));
   return title;
@@ -281,7 +281,7 @@ async function post(name, body) {
     return {ok: response.ok, status: response.status, response, text: response.ok &&
             body.output ? '' : await response.text()};
   } catch (failure) {
-    return {ok: false, status: 0, text: t('failed') + ': ' + failure.message};
+    return {ok: false, status: 0, own: true, text: t('failed') + ': ' + failure.message};
   }
 }
 
@@ -320,7 +320,7 @@ async function saveSheet(format) {
   const answer = await post('sheet', body);
   setStatus('done');
   if (!answer.ok) {
-    showError(answer.text);
+    showError(answer.text, answer.own);
     return;
   }
   if (state.sheets[format]) URL.revokeObjectURL(state.sheets[format]);
@@ -332,14 +332,15 @@ async function saveSheet(format) {
   link.click();
 }
 
-// The command line's own error line, under a heading of the page's.
-function showError(text) {
+// The command line's own error line under a heading of the page's (`own`: a message of the
+// page itself, in its language).
+function showError(text, own = false) {
   $('error-box').hidden = !text;
-  $('error').replaceChildren(text ? foreign(text.trim()) : '');
+  $('error').replaceChildren(!text ? '' : own ? text.trim() : foreign(text.trim()));
 }
 
 function showAnswer(answer) {
-  showError(answer.ok ? '' : answer.text);
+  showError(answer.ok ? '' : answer.text, answer.own);
   state.rows = answer.ok ? jsonLines(answer.text) : [];
   state.sort = null;
   showRows();
@@ -541,7 +542,7 @@ async function download(format) {
   const body = requestBody(state.request.options, format);
   if (state.request.args) body.args = state.request.args;
   const answer = await post(state.request.name, body);
-  if (!answer.ok) return showError(answer.text);
+  if (!answer.ok) return showError(answer.text, answer.own);
   saveText(answer.text, format === 'csv' ? 'text/csv' : 'application/json',
            'rfstage-' + state.request.name + '.' + format);
 }
@@ -641,13 +642,13 @@ function drawPlot(rows, x, y) {
   if (state.plot) state.plot.destroy();
   const points = [...rows].filter((r) => typeof r[x] === 'number').sort((a, b) => a[x] - b[x]);
   $('plot').dataset.series = JSON.stringify({x, y, points: points.map((r) => [r[x], r[y] ?? null])});
-  const groups = [...seriesOf(points, x).keys()];
   const kinds = [...new Set(points.flatMap(marksOf))];
   $('plot').dataset.marks = JSON.stringify(kinds);
   const values = points.map((r) => r[y]).filter((v) => typeof v === 'number');
   // A point with a mark but no value (a failed check) is marked on the lowest value shown.
-  const floor = values.length ? Math.min(...values) : 0;
+  const floor = values.reduce((low, v) => Math.min(low, v), values.length ? values[0] : 0);
   const group = seriesOf(points, x);
+  const groups = [...group.keys()];
   const where = new Map();
   for (const [key, list] of group) for (const row of list) where.set(row, groups.indexOf(key));
   const data = points.filter((r) => where.has(r)).map((r) => {
@@ -697,7 +698,7 @@ async function loadCatalogue() {
   if (state.files.parts) body.files = {parts: state.files.parts};
   const answer = await post('catalogue', body);
   state.catalogue = answer.ok ? jsonLines(answer.text) : [];
-  if (!answer.ok) showError(answer.text);
+  if (!answer.ok) showError(answer.text, answer.own);
   renderCatalogue();
   showDefaults();
   findHits();
@@ -707,7 +708,7 @@ async function downloadCatalogue(format) {
   const body = {args: [state.program], options: {format}};
   if (state.files.parts) body.files = {parts: state.files.parts};
   const answer = await post('catalogue', body);
-  if (!answer.ok) return showError(answer.text);
+  if (!answer.ok) return showError(answer.text, answer.own);
   saveText(answer.text, format === 'csv' ? 'text/csv' : 'application/json',
            'catalogue-' + state.program + '.' + format);
 }
@@ -759,7 +760,7 @@ async function showFileValues() {
     const field = $('opt-set-' + q.symbol);
     if (field) field.placeholder = row && typeof row[q.header] === 'number' ? String(row[q.header]) : '';
   }
-  if (!answer.ok) showError(answer.text);
+  if (!answer.ok) showError(answer.text, answer.own);
 }
 
 // A record's key: its number in the catalogue, the name for a part of the user's file.
