@@ -50,21 +50,37 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     close(out[1]);
     return;
   }
-  if (!StartInZygote(arguments, directory, out[1], err[1])) {
+  const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 || (!StartInWorker(arguments, folder, out[1], err[1]) &&
+                     !StartInZygote(arguments, folder, out[1], err[1]))) {
     Spawn(program, arguments, directory, out[1], err[1]);
   }
+  if (folder >= 0) close(folder);
   close(out[1]);
   close(err[1]);
   out_ = out[0];
   err_ = err[0];
 }
 
-bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments,
-                                 const std::string& directory, int out, int err) {
-  const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
-  const bool started = rfstage::StartInZygote(arguments, out, err, folder, &forked_);
-  close(folder);
+bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int directory,
+                                 int out, int err) {
+  // A worker that went away since it was last idle is passed over; a second miss means the
+  // starters are gone or failing, and the request is started otherwise.
+  for (int tries = 0; tries < 2; ++tries) {
+    worker_ = TakeWorker();
+    if (worker_ == nullptr) return false;
+    if (worker_->Send(arguments, out, err, directory)) {
+      pid_ = worker_->process().pid;
+      return true;
+    }
+    worker_.reset();
+  }
+  return false;
+}
+
+bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments, int directory,
+                                 int out, int err) {
+  const bool started = rfstage::StartInZygote(arguments, out, err, directory, &forked_);
   if (started) pid_ = forked_.pid;
   return started;
 }
@@ -96,7 +112,10 @@ void ChildProcess::Spawn(const std::string& program, const std::vector<std::stri
 }
 
 void ChildProcess::Signal(int signal) {
-  if (forked_.pid > 0) {
+  signalled_ = true;
+  if (worker_ != nullptr) {
+    SignalZygoteChild(worker_->process(), signal);
+  } else if (forked_.pid > 0) {
     SignalZygoteChild(forked_, signal);
   } else {
     kill(pid_, signal);
@@ -171,7 +190,9 @@ int ChildProcess::Wait() {
   if (status_ >= 0 || pid_ <= 0) return status_;
   while (err_ >= 0) DrainError();
   int status = 0;
-  if (forked_.pid > 0) {
+  if (worker_ != nullptr) {
+    status = WaitWorker();
+  } else if (forked_.pid > 0) {
     status = WaitZygoteChild(forked_);
   } else {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -179,6 +200,23 @@ int ChildProcess::Wait() {
   }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;
+}
+
+}  // namespace rfstage
+
+namespace rfstage {
+
+int ChildProcess::WaitWorker() {
+  WorkerReply reply;
+  if (!worker_->Replied(&reply)) {
+    // It ended in the request (a stop signal, a crash): its wait status is the starter's.
+    const int status = WaitZygoteChild(worker_->process());
+    worker_.reset();
+    return status;
+  }
+  if (!signalled_ && reply.retiring == 0) GiveWorker(std::move(worker_));
+  worker_.reset();
+  return (reply.exit_status & 0xff) << 8;  // as waitpid reports an exit with that status
 }
 
 }  // namespace rfstage

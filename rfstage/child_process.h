@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "rfstage/worker_pool.h"
 #include "rfstage/zygote.h"
 
 namespace rfstage {
@@ -26,9 +28,9 @@ enum class ChildRead {
 /// One child process running `program` with `arguments`.
 class ChildProcess {
  public:
-  /// Starts rfstage with `arguments` in the directory `directory`: forked by the process
-  /// starter when the server has one, else `program` (argv[0] "rfstage") as a new program;
-  /// ok() says whether it started. It is asked to stop at `deadline` or once `stop` is set.
+  /// Starts rfstage with `arguments` in the directory `directory`: in one of the server's
+  /// workers, else forked by a process starter, else `program` (argv[0] "rfstage") as a new
+  /// program; ok() says whether it started. It is asked to stop at `deadline` or once `stop` is set.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& directory, std::chrono::steady_clock::time_point deadline,
                const std::atomic<bool>& stop);
@@ -52,16 +54,19 @@ class ChildProcess {
  private:
   void DrainError();
   void Signal(int signal);
-  bool StartInZygote(const std::vector<std::string>& arguments, const std::string& directory,
-                     int out, int err);
+  bool StartInWorker(const std::vector<std::string>& arguments, int directory, int out, int err);
+  bool StartInZygote(const std::vector<std::string>& arguments, int directory, int out, int err);
+  int WaitWorker();
   void Spawn(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& directory, int out, int err);
   pid_t pid_ = -1;
+  std::unique_ptr<Worker> worker_;  ///< the worker running it, when it runs in one
   ZygoteChild forked_;  ///< the starter's child, when it was started so
   int out_ = -1;
   int err_ = -1;
   int status_ = -1;
   bool stopped_ = false;
+  bool signalled_ = false;  ///< a signal was sent: its worker (if any) is not given back
   std::chrono::steady_clock::time_point deadline_;
   const std::atomic<bool>& stop_;
   std::string error_;

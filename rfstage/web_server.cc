@@ -173,7 +173,12 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
     return;
   }
   auto files = std::make_unique<RequestFiles>();
-  if (Status written = files->Write(line.files, &line.arguments); !written.ok()) {
+  const bool own_directory = !line.files.empty() || !line.output.empty();
+  if (Status written = own_directory ? files->Write(line.files, &line.arguments)
+                       : files->directory().empty()
+                           ? Status::FileError("cannot make a directory for the request")
+                           : Status::Ok();
+      !written.ok()) {
     slots->Give();
     res.status = 500;
     res.set_content(ErrorBody(written.message()), "text/plain; charset=utf-8");

@@ -34,6 +34,10 @@ bool StartZygote(int count);
 bool StartInZygote(const std::vector<std::string>& arguments, int out, int err, int directory,
                    ZygoteChild* child);
 
+/// Asks the starter for a worker on the other end of the socket `work` (a SOCK_SEQPACKET
+/// pair's end, see RunWorker). False when there is no starter or it could not fork.
+bool StartWorkerInZygote(int work, ZygoteChild* child);
+
 /// Waits for the wait status of a child of the starter (as waitpid gives it); when the
 /// starter ended before it could say, waits for the child's end and gives a kill by SIGKILL.
 int WaitZygoteChild(const ZygoteChild& child);
