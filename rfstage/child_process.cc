@@ -62,8 +62,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   err_ = err[0];
 }
 
-bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int directory,
-                                 int out, int err) {
+bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int directory, int out,
+                                 int err) {
   // A worker that went away since it was last idle is passed over; a second miss means the
   // starters are gone or failing, and the request is started otherwise.
   for (int tries = 0; tries < 2; ++tries) {
@@ -78,8 +78,8 @@ bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int 
   return false;
 }
 
-bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments, int directory,
-                                 int out, int err) {
+bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments, int directory, int out,
+                                 int err) {
   const bool started = rfstage::StartInZygote(arguments, out, err, directory, &forked_);
   if (started) pid_ = forked_.pid;
   return started;

@@ -30,7 +30,8 @@ class ChildProcess {
  public:
   /// Starts rfstage with `arguments` in the directory `directory`: in one of the server's
   /// workers, else forked by a process starter, else `program` (argv[0] "rfstage") as a new
-  /// program; ok() says whether it started. It is asked to stop at `deadline` or once `stop` is set.
+  /// program; ok() says whether it started. It is asked to stop at `deadline` or once `stop`
+  /// is set.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& directory, std::chrono::steady_clock::time_point deadline,
                const std::atomic<bool>& stop);
@@ -61,7 +62,7 @@ class ChildProcess {
              const std::string& directory, int out, int err);
   pid_t pid_ = -1;
   std::unique_ptr<Worker> worker_;  ///< the worker running it, when it runs in one
-  ZygoteChild forked_;  ///< the starter's child, when it was started so
+  ZygoteChild forked_;              ///< the starter's child, when it was started so
   int out_ = -1;
   int err_ = -1;
   int status_ = -1;

@@ -8,8 +8,7 @@
 
 namespace rfstage {
 
-bool SendWithDescriptors(int socket, std::string_view payload, const int* fds,
-                         std::size_t count) {
+bool SendWithDescriptors(int socket, std::string_view payload, const int* fds, std::size_t count) {
   count = std::min(count, kMostDescriptors);
   iovec data = {const_cast<char*>(payload.data()), payload.size()};
   alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * kMostDescriptors)] = {};

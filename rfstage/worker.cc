@@ -59,8 +59,8 @@ void ResetSignals() {
 bool NextRequest(WorkRequest* request) {
   int fds[kMostDescriptors];
   std::size_t count = 0;
-  const Received got = ReceiveWithDescriptors(kWork, kZygoteMaxPayload, &request->payload, fds,
-                                              &count);
+  const Received got =
+      ReceiveWithDescriptors(kWork, kZygoteMaxPayload, &request->payload, fds, &count);
   if (got != Received::kMessage || count != 3) {
     for (std::size_t i = 0; i < count; ++i) close(fds[i]);
     return false;

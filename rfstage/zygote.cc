@@ -80,8 +80,8 @@ void ResetSignals() {
 // What the starter was asked for: a run (its argument vector) or a worker.
 struct StarterRequest {
   StarterAsk ask = StarterAsk::kRun;
-  std::string payload;      // the argument vector of a run
-  RequestDescriptors fds;   // a worker's socket comes as `out`
+  std::string payload;     // the argument vector of a run
+  RequestDescriptors fds;  // a worker's socket comes as `out`
 };
 
 // Takes a message's descriptors as one of the two requests; false (the descriptors closed)

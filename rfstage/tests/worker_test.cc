@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +43,8 @@ std::string ReadAll(int fd) {
   std::string text;
   char buffer[1 << 16];
   ssize_t n = 0;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   return text;
 }
 
@@ -164,8 +165,8 @@ Outcome Fresh(const std::vector<std::string>& arguments) {
   return outcome;
 }
 
-const std::vector<std::string> kPoint = {"mwstage", "--transistor", "11", "--freq", "4e8",
-                                         "--power", "10", "--format", "jsonl"};
+const std::vector<std::string> kPoint = {"mwstage", "--transistor", "11",       "--freq", "4e8",
+                                         "--power", "10",           "--format", "jsonl"};
 
 TEST(Worker, EachRequestGivesWhatANewProcessGivesWhateverCameBefore) {
   const std::vector<std::vector<std::string>> requests = {
@@ -183,8 +184,8 @@ TEST(Worker, EachRequestGivesWhatANewProcessGivesWhateverCameBefore) {
       {"catalogue", "hfstage", "--format", "json"},
       {"mwstage", "--transistor", "11", "--frq", "4e8"},
       kPoint,
-      {"mwstage", "--transistor", "1,11", "--freq", "1e8:1e9:25", "--power", "5,10",
-       "--require", "valid", "--best", "eta"},
+      {"mwstage", "--transistor", "1,11", "--freq", "1e8:1e9:25", "--power", "5,10", "--require",
+       "valid", "--best", "eta"},
       {"match", "mwstage", "--transistor", "11", "--freq", "4e8", "--power", "10"},
       kPoint,
   };
