@@ -41,7 +41,17 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                            const std::string& directory,
                            std::chrono::steady_clock::time_point deadline,
                            const std::atomic<bool>& stop)
-    : deadline_(deadline), stop_(stop) {
+    : program_(program),
+      arguments_(arguments),
+      directory_(directory),
+      deadline_(deadline),
+      stop_(stop) {
+  Start();
+}
+
+void ChildProcess::Start() {
+  const std::vector<std::string>& arguments = arguments_;
+  const std::string& directory = directory_;
   int out[2];
   int err[2];
   if (!MakePipe(out)) return;
@@ -53,7 +63,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0 || (!StartInWorker(arguments, folder, out[1], err[1]) &&
                      !StartInZygote(arguments, folder, out[1], err[1]))) {
-    Spawn(program, arguments, directory, out[1], err[1]);
+    Spawn(program_, arguments, directory, out[1], err[1]);
   }
   if (folder >= 0) close(folder);
   close(out[1]);
@@ -152,6 +162,24 @@ void ChildProcess::DrainError() {
 }
 
 ChildRead ChildProcess::Read(std::string* data) {
+  const ChildRead read = ReadOnce(data);
+  if (read != ChildRead::kEnd || !LostBeforeWriting()) return read;
+  Start();
+  return ReadOnce(data);
+}
+
+bool ChildProcess::LostBeforeWriting() {
+  if (worker_ == nullptr || signalled_ || written_ || retried_) return false;
+  Wait();
+  if (!lost_ || !error_.empty()) return false;
+  retried_ = true;
+  lost_ = false;
+  status_ = -1;
+  pid_ = -1;
+  return true;
+}
+
+ChildRead ChildProcess::ReadOnce(std::string* data) {
   while (out_ >= 0) {
     if (stop_) Stop();
     const auto now = std::chrono::steady_clock::now();
@@ -177,6 +205,7 @@ ChildRead ChildProcess::Read(std::string* data) {
     if (n < 0) return ChildRead::kError;
     if (n == 0) break;
     data->append(buffer, static_cast<std::size_t>(n));
+    written_ = true;
     return ChildRead::kData;
   }
   if (out_ >= 0) {
@@ -209,9 +238,11 @@ namespace rfstage {
 int ChildProcess::WaitWorker() {
   WorkerReply reply;
   if (!worker_->Replied(&reply)) {
-    // It ended in the request (a stop signal, a crash): its wait status is the starter's.
+    // It ended in the request (a stop signal, a crash), or before it: its wait status is the
+    // starter's.
     const int status = WaitZygoteChild(worker_->process());
     worker_.reset();
+    lost_ = true;
     return status;
   }
   if (!signalled_ && reply.retiring == 0) GiveWorker(std::move(worker_));

@@ -43,7 +43,9 @@ class ChildProcess {
   /// Whether the child was started.
   bool ok() const { return pid_ > 0; }
   /// Waits for the next bytes of its output (appended to `*data`), past the deadline asking
-  /// it to stop (SIGTERM), and a few seconds later killing it.
+  /// it to stop (SIGTERM), and a few seconds later killing it. A worker that ended before it
+  /// wrote anything, on no signal of the server's (it ended while idle, the request racing
+  /// its end), is passed over: the request starts again once, otherwise.
   ChildRead Read(std::string* data);
   /// Waits for the child's end: its exit status, or 128 + the signal that ended it.
   int Wait();
@@ -53,6 +55,9 @@ class ChildProcess {
   void Stop();
 
  private:
+  void Start();
+  ChildRead ReadOnce(std::string* data);
+  bool LostBeforeWriting();
   void DrainError();
   void Signal(int signal);
   bool StartInWorker(const std::vector<std::string>& arguments, int directory, int out, int err);
@@ -60,6 +65,9 @@ class ChildProcess {
   int WaitWorker();
   void Spawn(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& directory, int out, int err);
+  std::string program_;
+  std::vector<std::string> arguments_;
+  std::string directory_;
   pid_t pid_ = -1;
   std::unique_ptr<Worker> worker_;  ///< the worker running it, when it runs in one
   ZygoteChild forked_;              ///< the starter's child, when it was started so
@@ -68,6 +76,9 @@ class ChildProcess {
   int status_ = -1;
   bool stopped_ = false;
   bool signalled_ = false;  ///< a signal was sent: its worker (if any) is not given back
+  bool written_ = false;    ///< some output came
+  bool lost_ = false;       ///< its worker ended without answering
+  bool retried_ = false;    ///< started a second time after a lost worker
   std::chrono::steady_clock::time_point deadline_;
   const std::atomic<bool>& stop_;
   std::string error_;

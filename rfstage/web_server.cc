@@ -200,6 +200,13 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
       std::make_shared<Calculation>(slots, rfstage, line.arguments, options.time_limit,
                                     std::move(files));
   if (calculation->child.ok() && calculation->child.Read(&calculation->pending) == ChildRead::kData) {
+    // An answer whose end comes with its next read (one point, a short table) goes whole, with
+    // its length: fewer writes and packets than a chunked stream.
+    if (calculation->child.Read(&calculation->pending) == ChildRead::kEnd) {
+      calculation->child.Wait();
+      res.set_content(std::move(calculation->pending), TypeOf(line.format));
+      return;
+    }
     StreamRows(calculation, line.format, res);
     return;
   }
