@@ -75,7 +75,9 @@ void ChildProcess::Start() {
 bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int directory, int out,
                                  int err) {
   // A worker that went away since it was last idle is passed over; a second miss means the
-  // starters are gone or failing, and the request is started otherwise.
+  // starters are gone or failing, and the request is started otherwise (as is an argument
+  // vector too long for one message).
+  if (!Worker::Fits(arguments)) return false;
   for (int tries = 0; tries < 2; ++tries) {
     worker_ = TakeWorker();
     if (worker_ == nullptr) return false;

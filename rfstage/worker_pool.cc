@@ -41,6 +41,12 @@ Worker::~Worker() {
   }
 }
 
+bool Worker::Fits(const std::vector<std::string>& arguments) {
+  std::size_t size = 0;
+  for (const std::string& word : arguments) size += word.size() + 1;
+  return size <= kZygoteMaxPayload;
+}
+
 bool Worker::Send(const std::vector<std::string>& arguments, int out, int err,
                   int directory) const {
   const std::string payload = ZygotePayload(arguments);

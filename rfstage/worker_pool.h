@@ -27,6 +27,8 @@ class Worker {
 
   /// Its pid, pidfd and the starter's channel for its wait status.
   const ZygoteChild& process() const { return process_; }
+  /// Whether an argument vector fits in one message to a worker.
+  static bool Fits(const std::vector<std::string>& arguments);
   /// Hands it a request: the argument vector (argv[1...]) and standard output, standard error
   /// and the working directory (the worker gets copies); false when it has gone.
   bool Send(const std::vector<std::string>& arguments, int out, int err, int directory) const;
