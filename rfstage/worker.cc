@@ -153,12 +153,15 @@ bool Retiring(int served) {
   // Nor does a program a run starts (a renderer) hold the socket.
   fcntl(kWork, F_SETFD, FD_CLOEXEC);
   fcntl(kNull, F_SETFD, FD_CLOEXEC);
+  ResetSignals();
   for (int served = 1;; ++served) {
-    ResetSignals();
     WorkRequest request;
     if (!NextRequest(&request)) _exit(0);
     WorkerReply reply;
     reply.exit_status = Serve(request, kNull);
+    // Before the answer: a stop signal once it has gone acts as on an idle process; one that
+    // came before was noted by the run's handler and retires the worker.
+    ResetSignals();
     reply.retiring = Retiring(served) ? 1 : 0;
     if (send(kWork, &reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply || reply.retiring) {
       _exit(0);
