@@ -1,7 +1,7 @@
-// A run of rfstage itself as a child process for one request of the server: the argument
-// vector as an array (no shell), its standard output read as it comes, its standard error kept
-// (the one error line), a time limit after which it is asked to stop (it ends on a whole row)
-// and then killed.
+// A run of rfstage itself in another process for one request of the server (a worker, a child
+// of a starter, or a new program): the argument vector as an array (no shell), its standard
+// output read as it comes, its standard error kept (the one error line), a time limit after
+// which it is asked to stop (it ends on a whole row) and then killed.
 #ifndef RFSTAGE_CHILD_PROCESS_H_
 #define RFSTAGE_CHILD_PROCESS_H_
 

@@ -4,7 +4,8 @@
 // directory, a channel of the request's own); it forks a child that runs rfstage's Main in
 // that directory with only those descriptors open, reports the child's pid on the channel and,
 // once the child has ended, its wait status. Forking it costs a fraction of starting rfstage
-// as a new program.
+// as a new program. It also forks the server's workers (worker_pool.h), which run request
+// after request without a fork each.
 #ifndef RFSTAGE_ZYGOTE_H_
 #define RFSTAGE_ZYGOTE_H_
 
