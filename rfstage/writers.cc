@@ -39,10 +39,10 @@ void AppendWhole(std::int64_t n, std::string* out) {
   out->append(buffer, result.ptr);
 }
 
-// Writes a cell as CSV shows it (2 x a text's size + 2 at most).
-char* PutCsvCell(const Cell& cell, char* at) {
+// Writes cell `i` of a row as CSV shows it (2 x a text's size + 2 at most).
+char* PutCsvCell(const Cell& cell, std::size_t i, SingleTexts& singles, char* at) {
   switch (cell.index()) {
-    case 1: return PutSingle(std::get<float>(cell), at);
+    case 1: return singles.Put(i, std::get<float>(cell), at);
     case 2: return PutWhole(std::get<std::int64_t>(cell), at);
     case 3: return Put(std::get<bool>(cell) ? "yes" : "no", at);
     case 4: return PutCsvField(std::get<std::string>(cell), at);
@@ -148,9 +148,10 @@ class CsvFormatter : public Formatter {
       most += text != nullptr ? 2 * text->size() + 2 : kMostNumberChars;
     }
     char* at = RowText::Start(most);
+    SingleTexts& singles = SingleTexts::OfThread(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *at++ = ',';
-      at = PutCsvCell(row[i], at);
+      at = PutCsvCell(row[i], i, singles, at);
     }
     *at++ = '\r';
     *at++ = '\n';
@@ -198,11 +199,16 @@ class JsonFormatter : public Formatter {
       most += keys_[i].size() + (text != nullptr ? 9 * text->size() + 8 : kMostNumberChars);
     }
     char* at = RowText::Start(most);
+    SingleTexts& singles = SingleTexts::OfThread(row.size());
     *at++ = '{';
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *at++ = ',';
       at = Put(keys_[i], at);
-      at = PutValue(row[i], lists_[i], at);
+      if (const float* x = std::get_if<float>(&row[i]); x != nullptr && std::isfinite(*x)) {
+        at = singles.Put(i, *x, at);
+      } else {
+        at = PutValue(row[i], lists_[i], at);
+      }
     }
     *at++ = '}';
     if (lines_) *at++ = '\n';
