@@ -5,6 +5,7 @@
 #include "hfstage/quantities.h"
 #include "rfstage/commands.h"
 #include "rfstage/hfstage_sweep.h"
+#include "rfstage/search_command.h"
 #include "rfstage/transistor_list.h"
 
 namespace rfstage {
@@ -29,29 +30,6 @@ Status LoadTransistors(const std::string& parts_file, std::vector<HfTransistor>*
       LoadParts(parts_file, "hfstage", HfstageFields(), IdsOf(HfstageTransistors({})), &parts);
   if (loaded.ok()) *list = HfstageTransistors(parts);
   return loaded;
-}
-
-// The catalogue search over --freq and --power.
-Status RunSearch(const HfstageOptions& options, const CommonOptions& common) {
-  const HfstageSearch search;
-  std::vector<AxisBinding<hfstage::StageInputs>> bindings;
-  PointsOption points = options.points;
-  if (Status bound = BindPoints(
-          options.inputs, {kSearchInputs, kSearchInputs}, &points,
-          [](hfstage::StageInputs& in) -> hfstage::StageInputs& { return in; }, &bindings);
-      !bound.ok()) {
-    return bound;
-  }
-  for (const std::size_t i : {hfstage::kInputF, hfstage::kInputP1}) {
-    const auto& input = options.inputs[i];
-    bindings.push_back({input.option, [&input, i] {
-                          return InputAxis<hfstage::StageInputs>(
-                              input, HfstageSearch::InputColumn(i),
-                              [](hfstage::StageInputs& in) -> hfstage::StageInputs& { return in; });
-                        }});
-  }
-  const Sweep<HfstageSearch> sweep(search, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
 }
 
 }  // namespace
@@ -86,9 +64,9 @@ void DeclareHfstage(CLI::App& app, HfstageOptions* options, CommonOptions* commo
 }
 
 Status RunHfstage(const HfstageOptions& options, const CommonOptions& common) {
-  if (options.search) return RunSearch(options, common);
-  return WithHfstageStages(options,
-                           [&](const Sweep<HfstageStages>& sweep) { return Finish(sweep, common); });
+  if (options.search) return RunCatalogueSearch<HfstageSearch>(options, kSearchInputs, common);
+  return WithHfstageStages(
+      options, [&](const Sweep<HfstageStages>& sweep) { return Finish(sweep, common); });
 }
 
 Status WithHfstageStages(const HfstageOptions& options,

@@ -5,6 +5,7 @@
 #include "mwstage/quantities.h"
 #include "rfstage/commands.h"
 #include "rfstage/mwstage_sweep.h"
+#include "rfstage/search_command.h"
 #include "rfstage/transistor_list.h"
 
 namespace rfstage {
@@ -28,29 +29,6 @@ Status LoadTransistors(const std::string& parts_file, std::vector<MwTransistor>*
       LoadParts(parts_file, "mwstage", MwstageFields(), IdsOf(MwstageTransistors({})), &parts);
   if (loaded.ok()) *list = MwstageTransistors(parts);
   return loaded;
-}
-
-// The catalogue search over --freq and --power.
-Status RunSearch(const MwstageOptions& options, const CommonOptions& common) {
-  const MwstageSearch search;
-  std::vector<AxisBinding<mwstage::StageInputs>> bindings;
-  PointsOption points = options.points;
-  if (Status bound = BindPoints(
-          options.inputs, {kSearchInputs, kSearchInputs}, &points,
-          [](mwstage::StageInputs& in) -> mwstage::StageInputs& { return in; }, &bindings);
-      !bound.ok()) {
-    return bound;
-  }
-  for (const std::size_t i : {mwstage::kInputF, mwstage::kInputP1}) {
-    const auto& input = options.inputs[i];
-    bindings.push_back({input.option, [&input, i] {
-                          return InputAxis<mwstage::StageInputs>(
-                              input, MwstageSearch::InputColumn(i),
-                              [](mwstage::StageInputs& in) -> mwstage::StageInputs& { return in; });
-                        }});
-  }
-  const Sweep<MwstageSearch> sweep(search, {}, AxesInOrder(*options.app, bindings));
-  return Finish(sweep, common);
 }
 
 }  // namespace
@@ -86,9 +64,9 @@ void DeclareMwstage(CLI::App& app, MwstageOptions* options, CommonOptions* commo
 }
 
 Status RunMwstage(const MwstageOptions& options, const CommonOptions& common) {
-  if (options.search) return RunSearch(options, common);
-  return WithMwstageStages(options,
-                           [&](const Sweep<MwstageStages>& sweep) { return Finish(sweep, common); });
+  if (options.search) return RunCatalogueSearch<MwstageSearch>(options, kSearchInputs, common);
+  return WithMwstageStages(
+      options, [&](const Sweep<MwstageStages>& sweep) { return Finish(sweep, common); });
 }
 
 Status WithMwstageStages(const MwstageOptions& options,
