@@ -58,13 +58,16 @@ class TextSink : public RowSink {
 // A claim at or above this is no batch: the counter is set to it to stop the claims.
 constexpr std::uint64_t kHalted = std::numeric_limits<std::uint64_t>::max() / 4;
 
-// Slots a thread: enough that a thread held up for a batch or two does not stop the others.
-constexpr int kSlotsPerThread = 2;
+// The points whose text sizes the batches.
+constexpr std::size_t kSamplePoints = 16;
+
+// Slots beyond one a thread: a thread held up for a batch or so does not stop the others.
+constexpr int kSpareSlots = 4;
 
 }  // namespace
 
-std::size_t BatchPoints(std::size_t first_point_bytes) {
-  return std::clamp<std::size_t>(kBatchBytes / std::max<std::size_t>(1, first_point_bytes), 1,
+std::size_t BatchPoints(std::size_t point_bytes) {
+  return std::clamp<std::size_t>(kBatchBytes / std::max<std::size_t>(1, point_bytes), 1,
                                  kMostBatchPoints);
 }
 
@@ -91,7 +94,7 @@ struct PipelineBase::State {
         out(file),
         points(point_count),
         threads(std::max(1, thread_count)),
-        slots(static_cast<std::size_t>(kSlotsPerThread * threads + 2)) {}
+        slots(static_cast<std::size_t>(threads + kSpareSlots)) {}
 
   Slot& SlotOf(std::uint64_t batch) { return slots[batch % slots.size()]; }
 
@@ -100,19 +103,25 @@ struct PipelineBase::State {
   // No batch is claimed after this; those claimed before are rendered and written in turn.
   void Halt() { claim.store(kHalted, std::memory_order_relaxed); }
 
-  // Sizes the batches by the text of the first point, and readies the slots.
+  // Sizes the batches by the text of the first points, and readies the slots.
   void Size() {
     std::string text;
     std::uint64_t rows = 0;
+    const auto sample = static_cast<std::size_t>(std::min<std::uint64_t>(points, kSamplePoints));
     try {
       TextSink sink(*formatter, &text, &rows);
-      owner.RenderBatch(0, std::min<std::uint64_t>(points, 1), sink);
+      owner.RenderBatch(0, sample, sink);
     } catch (const std::bad_alloc&) {
       text.clear();  // the batches find out again
     }
-    batch_points = BatchPoints(text.size());
+    const std::size_t point_bytes = (text.size() + sample - 1) / std::max<std::size_t>(1, sample);
+    batch_points = BatchPoints(point_bytes);
     batches = (points + batch_points - 1) / batch_points;
-    for (std::size_t i = 0; i < slots.size(); ++i) slots[i].phase.store(Code(i, Phase::kFree));
+    const std::size_t room = (batch_points + 1) * point_bytes + 256;  // a little to spare
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      slots[i].phase.store(Code(i, Phase::kFree));
+      slots[i].text.reserve(room);  // here, not in each thread's own heap
+    }
   }
 
   // Waits until the slot is in `phase`, sleeping (not spinning) while it is not; woken only

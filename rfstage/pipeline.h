@@ -29,8 +29,9 @@ inline constexpr std::size_t kBatchBytes = 8 * 1024;
 /// The most points a batch holds, however short its rows.
 inline constexpr std::size_t kMostBatchPoints = 4096;
 
-/// The points of a batch whose first point's rows took `first_point_bytes` of text.
-std::size_t BatchPoints(std::size_t first_point_bytes);
+/// The points of a batch of points whose rows take `point_bytes` of text each (as the first
+/// points of the sweep did).
+std::size_t BatchPoints(std::size_t point_bytes);
 
 /// The threads and slots of a pipeline, whatever its points are: which batch is claimed,
 /// rendered and written in order.
