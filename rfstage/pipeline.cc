@@ -81,14 +81,13 @@ struct PipelineBase::State {
   std::size_t batch_points = 1;
   std::uint64_t batches = 0;
   const std::function<bool(std::size_t)>* written = nullptr;
-  std::uint64_t rows_written = 0;  // by the thread whose turn it is to write
+  std::uint64_t rows_written = 0;                        // by the thread whose turn it is to write
   alignas(64) std::atomic<std::uint64_t> claim{0};       // the next batch to compute
   alignas(64) std::atomic<std::uint64_t> next_write{0};  // the batch whose turn it is
   std::atomic<bool> out_of_memory{false};
 
   State(const PipelineBase& o, const std::vector<Column>& columns, Format format,
-        OutputStream* file, int thread_count, std::uint64_t point_count,
-        const ColumnChoice* choice)
+        OutputStream* file, int thread_count, std::uint64_t point_count, const ColumnChoice* choice)
       : owner(o),
         formatter(MakeFormatter(format, columns, choice)),
         out(file),
@@ -197,8 +196,8 @@ struct PipelineBase::State {
     if (slot.rows > 0 && !Stopped()) {
       bool joined = false;
       try {
-        joined = rows_written == 0 ? out->Write(formatter->Head())
-                                   : out->Write(formatter->Separator());
+        joined =
+            rows_written == 0 ? out->Write(formatter->Head()) : out->Write(formatter->Separator());
       } catch (const std::bad_alloc&) {
         out_of_memory.store(true, std::memory_order_relaxed);
       }

@@ -103,8 +103,8 @@ class TableFormatter : public Formatter {
     std::size_t most = 1;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const std::string* text = std::get_if<std::string>(&row[i]);
-      most += 2 + widths_[i] + (text != nullptr ? kMostVisiblePerByte * text->size()
-                                                 : kMostNumberChars);
+      most += 2 + widths_[i] +
+              (text != nullptr ? kMostVisiblePerByte * text->size() : kMostNumberChars);
     }
     char* const start = RowText::Start(most);
     char* at = start;

@@ -97,8 +97,8 @@ TEST(RowText, NumbersAreTheirShortestTextsWithinTheirBound) {
 // bits, values that come back after another.
 TEST(RowText, TheSinglesOfAColumnAreTheirShortestTextsRowAfterRow) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float column_values[][3] = {{0.0f, 1.5f, 4e8f},  {-0.0f, 1.5f, 4e8f},
-                                    {0.0f, 1.5f, 0.1f},  {0.0f, nan, 0.1f},
+  const float column_values[][3] = {{0.0f, 1.5f, 4e8f},   {-0.0f, 1.5f, 4e8f},
+                                    {0.0f, 1.5f, 0.1f},   {0.0f, nan, 0.1f},
                                     {1e-45f, -nan, 0.1f}, {1e-45f, -nan, 3.4028235e38f}};
   for (const auto& row : column_values) {
     SingleTexts& texts = SingleTexts::OfThread(3);

@@ -213,9 +213,10 @@ TEST(Writers, TablePadsEveryKindOfCellAndEndsLinesWithoutBlanks) {
   // clang-format on
   const std::string first = "Т934                     1.5      42  yes  end\n";
   EXPECT_EQ(Written(Format::kTable, columns, rows),
-            "name                      KP       n  ok   note\n" + first +
-                std::string(38, ' ') + "no\n"
-                "a-very-long-name-here  -1.1754944e-38  -1234567  no   x\\ty\n" + first);
+            "name                      KP       n  ok   note\n" + first + std::string(38, ' ') +
+                "no\n"
+                "a-very-long-name-here  -1.1754944e-38  -1234567  no   x\\ty\n" +
+                first);
 }
 
 TEST(TransistorChoice, NumbersNamesLookalikesListsAndAll) {
