@@ -6,9 +6,14 @@
 
 #include "console/cp866.h"
 #include "console/quantity.h"
+#include "hfstage/core.h"
 #include "hfstage/quantities.h"
+#include "mwmult/core.h"
 #include "mwmult/quantities.h"
+#include "mwmult/stop_codes.h"
+#include "mwstage/core.h"
 #include "mwstage/quantities.h"
+#include "rfstage/sheet_pdf.h"
 #include "rfstage/warning_codes.h"
 
 namespace rfstage {
@@ -42,12 +47,39 @@ Json QuantitiesOf(std::span<const kit::Quantity<Source>> table) {
   return list;
 }
 
+// The message the dialogue shows for the `index`-th code of `program` (the cores' tables are
+// in the order of their codes), in UTF-8 with the spaces at its ends taken off.
+std::string DialogueText(CodedProgram program, std::size_t index) {
+  std::string text;
+  switch (program) {
+    case CodedProgram::kMwstage:
+      text = mwstage::WarningText(static_cast<mwstage::Warning>(index));
+      break;
+    case CodedProgram::kHfstage:
+      // LimitCheck::None comes first: the checks are numbered from 1.
+      for (const std::string_view line :
+           hfstage::LimitCheckLines(static_cast<hfstage::LimitCheck>(index + 1))) {
+        text += (text.empty() ? "" : " ") + std::string(line);
+      }
+      break;
+    case CodedProgram::kMwmult:
+      text = mwmult::StopText(mwmult::kStops.at(index));
+      break;
+  }
+  text = kit::Cp866ToUtf8(text);
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
 Json CodesOf(CodedProgram program) {
   Json list = Json::array();
-  for (const kit::ConditionCode& c : ConditionCodes(program)) {
-    list.push_back({{"code", std::string(c.code)},
-                    {"meaning", std::string(c.meaning)},
-                    {"advice", std::string(c.advice)}});
+  const std::span<const kit::ConditionCode> codes = ConditionCodes(program);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    list.push_back({{"code", std::string(codes[i].code)},
+                    {"meaning", std::string(codes[i].meaning)},
+                    {"advice", std::string(codes[i].advice)},
+                    {"text", DialogueText(program, i)}});
   }
   return list;
 }
@@ -125,6 +157,8 @@ ServedCommandLine DescribeCommandLine(const CLI::App& app, const ServeOptions& o
         {"refused", list(served.commands.refused)},
         {"formatted", list(served.commands.formatted)}}},
       {"quantities", Quantities()},
+      // The design sheet as PDF needs a browser to print it on the server's machine.
+      {"sheet_formats", ChromiumPath().empty() ? Json::array({"html"}) : Json::array({"html", "pdf"})},
       {"limits", {{"body_bytes", kMaxRequestBody}, {"seconds", options.time_limit}}}};
   served.description = description.dump();
   return served;
