@@ -156,6 +156,16 @@ void AnswerWithFile(Slots* slots, const std::string& rfstage,
   res.set_content(content.str(), FileTypeOf(name).c_str());
 }
 
+// The request's files, in a directory of its own; a request that sends none and asks for no
+// file back makes none (it runs in the empty directory the requests share).
+Status WriteFiles(ApiCommandLine* line, RequestFiles* files) {
+  if (!line->files.empty() || !line->output.empty()) {
+    return files->Write(line->files, &line->arguments);
+  }
+  if (files->directory().empty()) return Status::FileError("cannot make a directory for requests");
+  return Status::Ok();
+}
+
 // Runs one API request: the command line, its first bytes, then the stream or the error.
 void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
                 const std::string& rfstage, Slots* slots, const httplib::Request& req,
@@ -173,7 +183,7 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
     return;
   }
   auto files = std::make_unique<RequestFiles>();
-  if (Status written = files->Write(line.files, &line.arguments); !written.ok()) {
+  if (Status written = WriteFiles(&line, files.get()); !written.ok()) {
     slots->Give();
     res.status = 500;
     res.set_content(ErrorBody(written.message()), "text/plain; charset=utf-8");
@@ -190,6 +200,13 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
       std::make_shared<Calculation>(slots, rfstage, line.arguments, options.time_limit,
                                     std::move(files));
   if (calculation->child.ok() && calculation->child.Read(&calculation->pending) == ChildRead::kData) {
+    // An answer whose end comes with its next read (one point, a short table) goes whole, with
+    // its length: fewer writes and packets than a chunked stream.
+    if (calculation->child.Read(&calculation->pending) == ChildRead::kEnd) {
+      calculation->child.Wait();
+      res.set_content(std::move(calculation->pending), TypeOf(line.format));
+      return;
+    }
     StreamRows(calculation, line.format, res);
     return;
   }
