@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "rfstage/child_process.h"
+#include "rfstage/processors.h"
 #include "rfstage/request_files.h"
 #include "rfstage/visible_text.h"
 #include "rfstage/web_assets.h"
@@ -344,7 +345,7 @@ std::thread SignalWatch(httplib::Server* server, Slots* slots) {
 
 Status Serve(const ServeOptions& options, const ServedCommandLine& served,
              const std::string& rfstage) {
-  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = UsableProcessors();
   Slots slots(options.jobs > 0 ? options.jobs : 2 * processors);
   signal(SIGPIPE, SIG_IGN);
   httplib::Server server;
