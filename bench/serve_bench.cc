@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -94,17 +95,25 @@ std::vector<double> PointLatencies(int port, int per_client) {
   return all;
 }
 
-// Seconds of the sweep through the API, read to its last byte.
+// Seconds of the sweep through the API, read to its last byte and dropped as it comes (as
+// into /dev/null: the command line's rows go there too).
 double ApiSweep(int port) {
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(120);
   std::size_t bytes = 0;
   const auto start = Clock::now();
-  httplib::Headers headers;
-  const auto answer = client.Post("/api/mwstage", headers, kSweep, std::strlen(kSweep),
-                                  "application/json");
+  httplib::Request request;
+  request.method = "POST";
+  request.path = "/api/mwstage";
+  request.body = kSweep;
+  request.set_header("Content-Type", "application/json");
+  request.content_receiver = [&bytes](const char*, std::size_t length, std::uint64_t,
+                                      std::uint64_t) {
+    bytes += length;
+    return true;
+  };
+  const auto answer = client.send(request);
   const std::chrono::duration<double> took = Clock::now() - start;
-  if (answer) bytes = answer->body.size();
   if (!answer || answer->status != 200 || bytes == 0) std::fprintf(stderr, "the sweep failed\n");
   return took.count();
 }

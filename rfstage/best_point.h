@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "rfstage/processors.h"
 #include "rfstage/program.h"
 #include "rfstage/progress.h"
 #include "rfstage/refine.h"
@@ -149,7 +150,7 @@ void SearchChunks(const Sweep<P>& sweep, const Grid& grid, const Groups& groups,
 template <Program P>
 GridBest SearchGrid(const Sweep<P>& sweep, const Grid& grid, const Groups& groups,
                     const BestTarget& target, const RowFilter& filter, Progress* progress) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto cores = static_cast<unsigned>(UsableProcessors());
   const auto threads = static_cast<unsigned>(
       std::min<std::uint64_t>(cores, (grid.size() + kChunkPoints - 1) / kChunkPoints));
   const std::size_t counts = filter.requirements().size() + 1;
@@ -278,7 +279,7 @@ std::vector<Row> RefineAll(const Sweep<P>& sweep, const Grid& grid, const GridBe
     }
   };
   std::vector<std::thread> workers;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto cores = static_cast<unsigned>(UsableProcessors());
   try {
     for (unsigned t = 1; t < std::min<std::size_t>(cores, rows.size()); ++t) {
       workers.emplace_back(work);

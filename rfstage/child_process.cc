@@ -41,7 +41,17 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
                            const std::string& directory,
                            std::chrono::steady_clock::time_point deadline,
                            const std::atomic<bool>& stop)
-    : deadline_(deadline), stop_(stop) {
+    : program_(program),
+      arguments_(arguments),
+      directory_(directory),
+      deadline_(deadline),
+      stop_(stop) {
+  Start();
+}
+
+void ChildProcess::Start() {
+  const std::vector<std::string>& arguments = arguments_;
+  const std::string& directory = directory_;
   int out[2];
   int err[2];
   if (!MakePipe(out)) return;
@@ -50,21 +60,39 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     close(out[1]);
     return;
   }
-  if (!StartInZygote(arguments, directory, out[1], err[1])) {
-    Spawn(program, arguments, directory, out[1], err[1]);
+  const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 || (!StartInWorker(arguments, folder, out[1], err[1]) &&
+                     !StartInZygote(arguments, folder, out[1], err[1]))) {
+    Spawn(program_, arguments, directory, out[1], err[1]);
   }
+  if (folder >= 0) close(folder);
   close(out[1]);
   close(err[1]);
   out_ = out[0];
   err_ = err[0];
 }
 
-bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments,
-                                 const std::string& directory, int out, int err) {
-  const int folder = open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
-  const bool started = rfstage::StartInZygote(arguments, out, err, folder, &forked_);
-  close(folder);
+bool ChildProcess::StartInWorker(const std::vector<std::string>& arguments, int directory, int out,
+                                 int err) {
+  // A worker that went away since it was last idle is passed over; a second miss means the
+  // starters are gone or failing, and the request is started otherwise (as is an argument
+  // vector too long for one message).
+  if (!Worker::Fits(arguments)) return false;
+  for (int tries = 0; tries < 2; ++tries) {
+    worker_ = TakeWorker();
+    if (worker_ == nullptr) return false;
+    if (worker_->Send(arguments, out, err, directory)) {
+      pid_ = worker_->process().pid;
+      return true;
+    }
+    worker_.reset();
+  }
+  return false;
+}
+
+bool ChildProcess::StartInZygote(const std::vector<std::string>& arguments, int directory, int out,
+                                 int err) {
+  const bool started = rfstage::StartInZygote(arguments, out, err, directory, &forked_);
   if (started) pid_ = forked_.pid;
   return started;
 }
@@ -96,7 +124,10 @@ void ChildProcess::Spawn(const std::string& program, const std::vector<std::stri
 }
 
 void ChildProcess::Signal(int signal) {
-  if (forked_.pid > 0) {
+  signalled_ = true;
+  if (worker_ != nullptr) {
+    SignalZygoteChild(worker_->process(), signal);
+  } else if (forked_.pid > 0) {
     SignalZygoteChild(forked_, signal);
   } else {
     kill(pid_, signal);
@@ -133,6 +164,24 @@ void ChildProcess::DrainError() {
 }
 
 ChildRead ChildProcess::Read(std::string* data) {
+  const ChildRead read = ReadOnce(data);
+  if (read != ChildRead::kEnd || !LostBeforeWriting()) return read;
+  Start();
+  return ReadOnce(data);
+}
+
+bool ChildProcess::LostBeforeWriting() {
+  if (worker_ == nullptr || signalled_ || written_ || retried_) return false;
+  Wait();
+  if (!lost_ || !error_.empty()) return false;
+  retried_ = true;
+  lost_ = false;
+  status_ = -1;
+  pid_ = -1;
+  return true;
+}
+
+ChildRead ChildProcess::ReadOnce(std::string* data) {
   while (out_ >= 0) {
     if (stop_) Stop();
     const auto now = std::chrono::steady_clock::now();
@@ -158,6 +207,7 @@ ChildRead ChildProcess::Read(std::string* data) {
     if (n < 0) return ChildRead::kError;
     if (n == 0) break;
     data->append(buffer, static_cast<std::size_t>(n));
+    written_ = true;
     return ChildRead::kData;
   }
   if (out_ >= 0) {
@@ -171,7 +221,9 @@ int ChildProcess::Wait() {
   if (status_ >= 0 || pid_ <= 0) return status_;
   while (err_ >= 0) DrainError();
   int status = 0;
-  if (forked_.pid > 0) {
+  if (worker_ != nullptr) {
+    status = WaitWorker();
+  } else if (forked_.pid > 0) {
     status = WaitZygoteChild(forked_);
   } else {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -179,6 +231,25 @@ int ChildProcess::Wait() {
   }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;
+}
+
+}  // namespace rfstage
+
+namespace rfstage {
+
+int ChildProcess::WaitWorker() {
+  WorkerReply reply;
+  if (!worker_->Replied(&reply)) {
+    // It ended in the request (a stop signal, a crash), or before it: its wait status is the
+    // starter's.
+    const int status = WaitZygoteChild(worker_->process());
+    worker_.reset();
+    lost_ = true;
+    return status;
+  }
+  if (!signalled_ && reply.retiring == 0) GiveWorker(std::move(worker_));
+  worker_.reset();
+  return (reply.exit_status & 0xff) << 8;  // as waitpid reports an exit with that status
 }
 
 }  // namespace rfstage

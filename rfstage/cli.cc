@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "rfstage/commands.h"
 #include "rfstage/design_commands.h"
@@ -29,18 +30,58 @@ struct CommandLine {
   ServeCommandOptions serve;
 };
 
-void Declare(CLI::App& app, CommandLine* line) {
+// One subcommand and its declaration, in the order the help lists them.
+struct Subcommand {
+  const char* name;
+  void (*declare)(CLI::App& app, CommandLine* line);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"mwstage", [](CLI::App& app, CommandLine* line) {
+       DeclareMwstage(app, &line->mwstage, &line->common);
+     }},
+    {"hfstage", [](CLI::App& app, CommandLine* line) {
+       DeclareHfstage(app, &line->hfstage, &line->common);
+     }},
+    {"mwmult", [](CLI::App& app, CommandLine* line) {
+       DeclareMwmult(app, &line->mwmult, &line->common);
+     }},
+    {"catalogue", [](CLI::App& app, CommandLine* line) {
+       DeclareCatalogue(app, &line->catalogue, &line->common);
+     }},
+    {"match", [](CLI::App& app, CommandLine* line) {
+       DeclareMatch(app, &line->match, &line->common);
+     }},
+    {"sheet", [](CLI::App& app, CommandLine* line) {
+       DeclareSheet(app, &line->sheet, &line->common);
+     }},
+    {"serve", [](CLI::App& app, CommandLine* line) { DeclareServe(app, &line->serve); }},
+};
+
+// The subcommand `argv` names first, exactly, when it is one whose parsing needs no other
+// (serve describes them all); nullptr otherwise.
+const Subcommand* NamedSubcommand(int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  const std::string_view first = argv[1];
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (first == subcommand.name) {
+      return first == "serve" ? nullptr : &subcommand;
+    }
+  }
+  return nullptr;
+}
+
+void Declare(CLI::App& app, CommandLine* line, const Subcommand* only) {
   app.set_version_flag("--version", std::string("rfstage ") + RFSTAGE_VERSION);
   app.require_subcommand(1);
   app.footer(HelpFooter(true));
-  DeclareMwstage(app, &line->mwstage, &line->common);
-  DeclareHfstage(app, &line->hfstage, &line->common);
-  DeclareMwmult(app, &line->mwmult, &line->common);
-  DeclareCatalogue(app, &line->catalogue, &line->common);
-  DeclareMatch(app, &line->match, &line->common);
-  DeclareSheet(app, &line->sheet, &line->common);
-  DeclareServe(app, &line->serve);
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (only == nullptr || only == &subcommand) subcommand.declare(app, line);
+  }
 }
+
+// Whether the subcommand `command` was declared and given.
+bool Given(const CLI::App* command) { return command != nullptr && command->parsed(); }
 
 // The program's subcommand under a design command.
 CLI::App* DesignProgram(const DesignCommand& command) {
@@ -52,28 +93,28 @@ CLI::App* DesignProgram(const DesignCommand& command) {
 
 // The subcommand that was given, run.
 Status Run(CommandLine& line, const CLI::App& app) {
-  if (line.serve.app->parsed()) return RunServe(line.serve, app);
+  if (Given(line.serve.app)) return RunServe(line.serve, app);
   const auto format_of = [&](CLI::App* command) {
     line.common.format_option = command->get_option("--format");
     line.common.program = command->get_name();
   };
-  if (line.mwstage.app->parsed()) {
+  if (Given(line.mwstage.app)) {
     format_of(line.mwstage.app);
     return RunMwstage(line.mwstage, line.common);
   }
-  if (line.hfstage.app->parsed()) {
+  if (Given(line.hfstage.app)) {
     format_of(line.hfstage.app);
     return RunHfstage(line.hfstage, line.common);
   }
-  if (line.mwmult.app->parsed()) {
+  if (Given(line.mwmult.app)) {
     format_of(line.mwmult.app);
     return RunMwmult(line.mwmult, line.common);
   }
-  if (line.match.app->parsed()) {
+  if (Given(line.match.app)) {
     format_of(DesignProgram(line.match));
     return RunMatch(line.match, line.common);
   }
-  if (line.sheet.app->parsed()) {
+  if (Given(line.sheet.app)) {
     format_of(DesignProgram(line.sheet));
     return RunSheet(line.sheet, line.common);
   }
@@ -94,14 +135,18 @@ int Shown(int status) {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv) { return MainDeclaring(argc, argv, Declared::kNamed); }
+
+int MainDeclaring(int argc, char** argv, Declared declared) {
   OpenStandardStreams();
   CLI::App app{
       "rfstage: the RF power stage calculations of mwstage, hfstage and mwmult from the "
       "command line: sweeps, comparisons, CSV and JSON, plots.",
       "rfstage"};
   CommandLine line;
-  Declare(app, &line);
+  // Declaring every subcommand's options costs more than a point's calculation: a command
+  // line that names its subcommand first declares that one alone.
+  Declare(app, &line, declared == Declared::kNamed ? NamedSubcommand(argc, argv) : nullptr);
   if (const std::string name = OptionWithEmptyValue(argc, argv); !name.empty()) {
     return Exit(Status::Usage(name + ": no value given"));
   }

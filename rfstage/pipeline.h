@@ -1,16 +1,19 @@
-// The pipeline of a long sweep: the calling thread hands out batches of consecutive points;
-// worker threads, one per processor, compute whole batches and turn them into rows and text;
-// one output thread writes the batches in the order of the points. A fixed number of small batches
-// circulate, so memory stays the same however many points there are. After a failed write the
-// batches are dropped unwritten, so that the caller can stop at once.
+// The pipeline of a long sweep: a thread for each processor this process may run on (the
+// calling thread one of them) claims batches of consecutive points from a shared counter,
+// computes them and turns them into text in a slot of a ring; whichever thread finds the
+// next batch in order rendered writes it, and the rendered batches after it. A batch holds
+// about kBatchBytes of text (its points sized by the text of the first points) and the ring a
+// slot a thread and a few more, so memory stays bounded whatever the width of the rows and
+// however many points there are. Nothing is locked: a thread sleeps only when the slot of its
+// batch still holds a batch not yet written. After a failed write the batches are dropped
+// unwritten, so that the sweep stops at once.
 #ifndef RFSTAGE_PIPELINE_H_
 #define RFSTAGE_PIPELINE_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "rfstage/output_stream.h"
@@ -20,36 +23,43 @@
 
 namespace rfstage {
 
-/// The points a batch holds.
-inline constexpr std::size_t kBatchPoints = 64;
+/// The text a batch holds, about: enough rows that claiming and writing a batch costs little
+/// beside computing it, few enough that a ring of them stays small.
+inline constexpr std::size_t kBatchBytes = 8 * 1024;
 
-/// The threads and batches of a pipeline, whatever its points are: which batch is free,
-/// handed out, rendered, and the writing of the rendered text in order.
+/// The most points a batch holds, however short its rows.
+inline constexpr std::size_t kMostBatchPoints = 4096;
+
+/// The points of a batch of points whose rows take `point_bytes` of text each (as the first
+/// points of the sweep did).
+std::size_t BatchPoints(std::size_t point_bytes);
+
+/// The threads and slots of a pipeline, whatever its points are: which batch is claimed,
+/// rendered and written in order.
 class PipelineBase {
  public:
   PipelineBase(const PipelineBase&) = delete;
   PipelineBase& operator=(const PipelineBase&) = delete;
 
- protected:
-  /// A pipeline of rows of `columns` (the columns of `choice`, when there is one) in `format`
-  /// onto `out`, with `threads` workers; throws std::system_error when the threads cannot be
-  /// started.
-  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads,
-               const ColumnChoice* choice);
-  virtual ~PipelineBase();
-  /// Writes everything still pending, ends the output and the threads; throws std::bad_alloc
-  /// when a thread ran out of memory (the rows up to its batch were written).
+  /// Computes and writes every point on up to `threads` threads (the calling thread one of
+  /// them; fewer when the system starts fewer), the batches in the order of the points.
+  /// `written` is called with the points of each batch once it is written, by the thread
+  /// that wrote it; once it returns false or the output stopped, no more batches are taken,
+  /// and those already taken are written (after a failure: dropped).
+  void Run(const std::function<bool(std::size_t)>& written);
+  /// Ends the output after Run: the tail, or the whole output when no row was written;
+  /// throws std::bad_alloc when a thread ran out of memory (the rows before its batch were
+  /// written).
   void Finish();
-  /// Ends the threads without writing more, when Finish was not called (left by an exception).
-  void Close();
-
- public:
-  /// Hands out the `count` points from point `first` on as one batch (waits for a free one).
-  void Hand(std::uint64_t first, std::size_t count);
   /// Whether the pipeline stopped writing: a write failed, or a thread ran out of memory.
   bool Stopped() const;
 
  protected:
+  /// A pipeline of the rows of `points` points, of `columns` (the columns of `choice`, when
+  /// there is one) in `format` onto `out`, on `threads` threads.
+  PipelineBase(const std::vector<Column>& columns, Format format, OutputStream* out, int threads,
+               std::uint64_t points, const ColumnChoice* choice);
+  virtual ~PipelineBase();
   /// Computes the `count` points from point `first` on and hands their rows to `sink`; called
   /// by several threads at once.
   virtual void RenderBatch(std::uint64_t first, std::size_t count, RowSink& sink) const = 0;
@@ -64,13 +74,12 @@ template <Program P>
 class Pipeline final : public PipelineBase {
  public:
   /// A pipeline for `sweep` over `grid` in `format` (of the columns of `choice`, if any) onto
-  /// `out`, with `threads` workers.
+  /// `out`, on `threads` threads.
   Pipeline(const Sweep<P>& sweep, const Grid& grid, Format format, OutputStream* out, int threads,
            const ColumnChoice* choice = nullptr)
-      : PipelineBase(sweep.columns(), format, out, threads, choice), sweep_(sweep), grid_(grid) {}
-  ~Pipeline() override { Close(); }
-  /// Writes everything still pending and ends the output (see PipelineBase::Finish).
-  void End() { Finish(); }
+      : PipelineBase(sweep.columns(), format, out, threads, grid.size(), choice),
+        sweep_(sweep),
+        grid_(grid) {}
 
  private:
   void RenderBatch(std::uint64_t first, std::size_t count, RowSink& sink) const override {
@@ -87,7 +96,7 @@ class Pipeline final : public PipelineBase {
   const Grid& grid_;
 };
 
-/// The number of worker threads a pipeline gets on this machine.
+/// The number of threads a pipeline runs on: the processors this process may run on.
 int PipelineThreads();
 
 }  // namespace rfstage

@@ -26,12 +26,17 @@ class RequestFolders {
     if (mkdtemp(pattern.data()) == nullptr) return;
     root_ = pattern;
     for (int i = 0; i < kFolders; ++i) mkdir(Folder(i).c_str(), 0700);
+    // Nothing can be written into it: a request without files runs there.
+    if (mkdir(Empty().c_str(), 0500) != 0) root_.clear();
   }
   ~RequestFolders() {
     if (root_.empty()) return;
     for (int i = 0; i < kFolders; ++i) rmdir(Folder(i).c_str());
+    rmdir(Empty().c_str());
     rmdir(root_.c_str());
   }
+  // The empty directory the requests without files share; empty when there is none.
+  std::string Empty() const { return root_.empty() ? root_ : root_ + "/empty"; }
   // The pattern of the next request's directory for mkdtemp; empty when there is no folder.
   std::string NextPattern() {
     if (root_.empty()) return std::string();
@@ -57,7 +62,18 @@ bool WriteNew(const std::string& path, const std::string& content) {
   return close(fd) == 0 && done == content.size();
 }
 
+// The server's folders, made on the first request.
+RequestFolders& Folders() {
+  static RequestFolders folders;
+  return folders;
+}
+
 }  // namespace
+
+RequestFiles::RequestFiles() {
+  static const std::string empty = Folders().Empty();
+  shared_ = empty;
+}
 
 RequestFiles::~RequestFiles() {
   for (const std::string& path : paths_) unlink(path.c_str());
@@ -66,8 +82,7 @@ RequestFiles::~RequestFiles() {
 
 Status RequestFiles::Write(const std::vector<UploadedFile>& files,
                            std::vector<std::string>* arguments) {
-  static RequestFolders folders;
-  std::string pattern = folders.NextPattern();
+  std::string pattern = Folders().NextPattern();
   if (pattern.empty() || mkdtemp(pattern.data()) == nullptr) {
     return Status::FileError("cannot make a directory for the request's files");
   }

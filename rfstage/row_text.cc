@@ -1,5 +1,7 @@
 #include "rfstage/row_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -63,12 +65,33 @@ char* PutSingle(float value, char* at) {
   return std::to_chars(at, at + kMostNumberChars, value).ptr;
 }
 
+SingleTexts& SingleTexts::OfThread(std::size_t columns) {
+  thread_local SingleTexts texts;
+  if (texts.texts_.size() < columns) texts.texts_.resize(columns);
+  return texts;
+}
+
+char* SingleTexts::Put(std::size_t column, float value, char* at) {
+  Text& known = texts_[column];
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  if (known.size == 0 || known.bits != bits) {
+    known.size = static_cast<std::uint8_t>(PutSingle(value, known.text) - known.text);
+    known.bits = bits;
+  }
+  std::memcpy(at, known.text, kMostNumberChars);  // whole: a copy of fixed size is quicker
+  return at + known.size;
+}
+
 char* PutWhole(std::int64_t value, char* at) {
   return std::to_chars(at, at + kMostNumberChars, value).ptr;
 }
 
 char* PutCsvField(std::string_view text, char* at) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return Put(text, at);
+  // One pass over the characters (find_first_of looks each one up in the set by a call).
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
+  });
+  if (plain) return Put(text, at);
   *at++ = '"';
   for (const char c : text) {
     if (c == '"') *at++ = '"';

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rfstage {
 
@@ -27,6 +28,27 @@ char* Put(std::string_view text, char* at);
 
 /// Writes the shortest text that reads back to `value` at `at` (kMostNumberChars at most).
 char* PutSingle(float value, char* at);
+
+/// The singles of a row's columns as this thread last wrote them: a column whose single is the
+/// same as in the thread's row before is copied, not worked out anew (in a sweep most columns
+/// keep their value from point to point). A text depends on the single alone, so whatever
+/// row was before, the text written is the single's shortest text.
+class SingleTexts {
+ public:
+  /// The texts of this thread, with room for `columns` columns.
+  static SingleTexts& OfThread(std::size_t columns);
+  /// Writes the shortest text of `value` at `at` (kMostNumberChars at most) as PutSingle does;
+  /// `column` is its place in the row.
+  char* Put(std::size_t column, float value, char* at);
+
+ private:
+  struct Text {
+    std::uint32_t bits = 0;  // the single's bits
+    std::uint8_t size = 0;   // its text's characters; 0: none yet
+    char text[kMostNumberChars];
+  };
+  std::vector<Text> texts_;
+};
 
 /// Writes the decimal digits of `value` at `at` (kMostNumberChars at most).
 char* PutWhole(std::int64_t value, char* at);

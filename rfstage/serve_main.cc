@@ -1,13 +1,15 @@
 // rfstage-serve: the server `rfstage serve` becomes, with the options rfstage has checked.
 //   rfstage-serve RFSTAGE PORT ADDRESS JOBS SECONDS
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "rfstage/api_request.h"
 #include "rfstage/child_process.h"
+#include "rfstage/processors.h"
 #include "rfstage/web_server.h"
 #include "rfstage/zygote.h"
 
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
   // Before any thread: the starters are forked from a process of one thread, one for every
   // four processors (each forks a child in a fraction of a millisecond). Without them each
   // request starts rfstage as a new program.
-  rfstage::StartZygote(std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 4));
+  rfstage::StartZygote(std::max(1, rfstage::UsableProcessors() / 4));
   const std::string rfstage = argv[1];
   rfstage::ServeOptions options;
   options.port = std::atoi(argv[2]);

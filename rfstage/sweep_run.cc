@@ -144,7 +144,7 @@ bool PipelineFits(const RunState& run) {
   // a short one is not worth the threads.
   constexpr std::uint64_t kPipelineFrom = 10'000;
   return run.options.write_rows && run.options.sort.empty() && !run.feed && run.filter.empty() &&
-         run.grid.size() >= kPipelineFrom && std::thread::hardware_concurrency() >= 2;
+         run.grid.size() >= kPipelineFrom && PipelineThreads() >= 2;
 }
 
 bool Stopping(const OutputStream& stream) { return stream.failed() || StopRequested(); }

@@ -115,27 +115,17 @@ class InOrderOutput {
 /// failed write or plot, or ok.
 Status Ended(OutputStream& stream, std::FILE* out, Plot* plot, Ending ending);
 
-/// Runs the sweep through a pipeline; false when it is not one for the pipeline, or no
-/// thread could be started.
+/// Runs the sweep through a pipeline; false when it is not one for the pipeline.
 template <Program P>
 bool Pipelined(const Sweep<P>& sweep, const RunState& run) {
   if (!PipelineFits(run)) return false;
-  std::unique_ptr<Pipeline<P>> pipeline;
-  try {
-    pipeline = std::make_unique<Pipeline<P>>(sweep, run.grid, run.options.format, &run.stream,
-                                             PipelineThreads(), run.options.choice.get());
-  } catch (const std::system_error&) {
-    return false;  // no thread to spare: this one writes the rows
-  }
-  const std::uint64_t points = run.grid.size();
-  for (std::uint64_t first = 0; first < points && !pipeline->Stopped() && !StopRequested();
-       first += kBatchPoints) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kBatchPoints, points - first));
-    pipeline->Hand(first, count);
-    run.progress.Add(count);
-  }
-  pipeline->End();
+  Pipeline<P> pipeline(sweep, run.grid, run.options.format, &run.stream, PipelineThreads(),
+                       run.options.choice.get());
+  pipeline.Run([&run](std::size_t count) {
+    run.progress.AddShared(count);
+    return !StopRequested();
+  });
+  pipeline.Finish();
   return true;
 }
 

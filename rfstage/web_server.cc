@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "rfstage/child_process.h"
+#include "rfstage/processors.h"
 #include "rfstage/request_files.h"
 #include "rfstage/visible_text.h"
 #include "rfstage/web_assets.h"
@@ -156,6 +157,16 @@ void AnswerWithFile(Slots* slots, const std::string& rfstage,
   res.set_content(content.str(), FileTypeOf(name).c_str());
 }
 
+// The request's files, in a directory of its own; a request that sends none and asks for no
+// file back makes none (it runs in the empty directory the requests share).
+Status WriteFiles(ApiCommandLine* line, RequestFiles* files) {
+  if (!line->files.empty() || !line->output.empty()) {
+    return files->Write(line->files, &line->arguments);
+  }
+  if (files->directory().empty()) return Status::FileError("cannot make a directory for requests");
+  return Status::Ok();
+}
+
 // Runs one API request: the command line, its first bytes, then the stream or the error.
 void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
                 const std::string& rfstage, Slots* slots, const httplib::Request& req,
@@ -173,7 +184,7 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
     return;
   }
   auto files = std::make_unique<RequestFiles>();
-  if (Status written = files->Write(line.files, &line.arguments); !written.ok()) {
+  if (Status written = WriteFiles(&line, files.get()); !written.ok()) {
     slots->Give();
     res.status = 500;
     res.set_content(ErrorBody(written.message()), "text/plain; charset=utf-8");
@@ -190,6 +201,13 @@ void RunRequest(const ServedCommandLine& served, const ServeOptions& options,
       std::make_shared<Calculation>(slots, rfstage, line.arguments, options.time_limit,
                                     std::move(files));
   if (calculation->child.ok() && calculation->child.Read(&calculation->pending) == ChildRead::kData) {
+    // An answer whose end comes with its next read (one point, a short table) goes whole, with
+    // its length: fewer writes and packets than a chunked stream.
+    if (calculation->child.Read(&calculation->pending) == ChildRead::kEnd) {
+      calculation->child.Wait();
+      res.set_content(std::move(calculation->pending), TypeOf(line.format));
+      return;
+    }
     StreamRows(calculation, line.format, res);
     return;
   }
@@ -327,7 +345,7 @@ std::thread SignalWatch(httplib::Server* server, Slots* slots) {
 
 Status Serve(const ServeOptions& options, const ServedCommandLine& served,
              const std::string& rfstage) {
-  const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = UsableProcessors();
   Slots slots(options.jobs > 0 ? options.jobs : 2 * processors);
   signal(SIGPIPE, SIG_IGN);
   httplib::Server server;

@@ -1,6 +1,7 @@
 // The HTTP server of `rfstage serve` (its own program, rfstage-serve, so that the command line
 // does not load the HTTP library): the page and its scripts, the description of the command
-// line, and the API, which runs each request as rfstage's own command line in a child process.
+// line, and the API, which runs each request as rfstage's own command line in another process
+// (one of the server's workers, see child_process.h).
 #ifndef RFSTAGE_WEB_SERVER_H_
 #define RFSTAGE_WEB_SERVER_H_
 

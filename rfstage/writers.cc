@@ -39,16 +39,29 @@ void AppendWhole(std::int64_t n, std::string* out) {
   out->append(buffer, result.ptr);
 }
 
-// Writes a cell as CSV shows it (2 x a text's size + 2 at most).
-char* PutCsvCell(const Cell& cell, char* at) {
+// Writes cell `i` of a row as CSV shows it (2 x a text's size + 2 at most).
+char* PutCsvCell(const Cell& cell, std::size_t i, SingleTexts& singles, char* at) {
   switch (cell.index()) {
-    case 1: return PutSingle(std::get<float>(cell), at);
+    case 1: return singles.Put(i, std::get<float>(cell), at);
     case 2: return PutWhole(std::get<std::int64_t>(cell), at);
     case 3: return Put(std::get<bool>(cell) ? "yes" : "no", at);
     case 4: return PutCsvField(std::get<std::string>(cell), at);
     default: return at;
   }
 }
+
+// Writes cell `i` of a row that is not a text as the table shows it.
+char* PutTableCell(const Cell& cell, std::size_t i, SingleTexts& singles, char* at) {
+  switch (cell.index()) {
+    case 1: return singles.Put(i, std::get<float>(cell), at);
+    case 2: return PutWhole(std::get<std::int64_t>(cell), at);
+    case 3: return Put(std::get<bool>(cell) ? "yes" : "no", at);
+    default: return at;
+  }
+}
+
+// The most characters AppendVisible makes of one byte ("\\xNN").
+constexpr std::size_t kMostVisiblePerByte = 6;
 
 // Appends a cell as CSV and the table show it.
 void AppendCell(const Cell& cell, std::string* out) {
@@ -86,18 +99,32 @@ class TableFormatter : public Formatter {
   std::string_view Separator() const override { return {}; }
 
   void Append(const Row& row, std::string* out) const override {
-    std::string line;
-    std::string text;
+    thread_local std::string visible;  // a text cell escaped, its storage kept
+    std::size_t most = 1;
     for (std::size_t i = 0; i < row.size(); ++i) {
-      text.clear();
-      if (const std::string* cell = std::get_if<std::string>(&row[i])) {
-        AppendVisible(*cell, &text);  // a name or a message cannot reach the terminal raw
-      } else {
-        AppendCell(row[i], &text);
-      }
-      Put(i, text, &line);
+      const std::string* text = std::get_if<std::string>(&row[i]);
+      most += 2 + widths_[i] +
+              (text != nullptr ? kMostVisiblePerByte * text->size() : kMostNumberChars);
     }
-    *out += Ended(line);
+    char* const start = RowText::Start(most);
+    char* at = start;
+    SingleTexts& singles = SingleTexts::OfThread(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) at = rfstage::Put("  ", at);
+      char number[kMostNumberChars];
+      std::string_view cell;
+      if (const std::string* text = std::get_if<std::string>(&row[i])) {
+        visible.clear();
+        AppendVisible(*text, &visible);  // a name or a message cannot reach the terminal raw
+        cell = visible;
+      } else {
+        cell = std::string_view(number, PutTableCell(row[i], i, singles, number));
+      }
+      at = PutPadded(i, cell, at);
+    }
+    while (at > start && at[-1] == ' ') --at;
+    *at++ = '\n';
+    RowText::End(at, out);
   }
 
   std::string Tail() const override { return {}; }
@@ -113,6 +140,18 @@ class TableFormatter : public Formatter {
     if (right) line->append(pad, ' ');
     *line += text;
     if (!right && i + 1 < columns_.size()) line->append(pad, ' ');
+  }
+
+  // Writes a cell's text at `at`, padded to its column's width as Put pads it.
+  char* PutPadded(std::size_t i, std::string_view text, char* at) const {
+    const std::size_t width = Characters(text);
+    const bool right =
+        columns_[i].kind == ColumnKind::kNumber || columns_[i].kind == ColumnKind::kWhole;
+    const std::size_t pad = width < widths_[i] ? widths_[i] - width : 0;
+    if (right) at = std::fill_n(at, pad, ' ');
+    at = rfstage::Put(text, at);
+    if (!right && i + 1 < columns_.size()) at = std::fill_n(at, pad, ' ');
+    return at;
   }
 
   static std::string Ended(std::string line) {
@@ -148,9 +187,10 @@ class CsvFormatter : public Formatter {
       most += text != nullptr ? 2 * text->size() + 2 : kMostNumberChars;
     }
     char* at = RowText::Start(most);
+    SingleTexts& singles = SingleTexts::OfThread(row.size());
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *at++ = ',';
-      at = PutCsvCell(row[i], at);
+      at = PutCsvCell(row[i], i, singles, at);
     }
     *at++ = '\r';
     *at++ = '\n';
@@ -198,11 +238,16 @@ class JsonFormatter : public Formatter {
       most += keys_[i].size() + (text != nullptr ? 9 * text->size() + 8 : kMostNumberChars);
     }
     char* at = RowText::Start(most);
+    SingleTexts& singles = SingleTexts::OfThread(row.size());
     *at++ = '{';
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (i > 0) *at++ = ',';
       at = Put(keys_[i], at);
-      at = PutValue(row[i], lists_[i], at);
+      if (const float* x = std::get_if<float>(&row[i]); x != nullptr && std::isfinite(*x)) {
+        at = singles.Put(i, *x, at);
+      } else {
+        at = PutValue(row[i], lists_[i], at);
+      }
     }
     *at++ = '}';
     if (lines_) *at++ = '\n';

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -76,10 +77,30 @@ void ResetSignals() {
   _exit(status);
 }
 
-// Reads one request: its argument vector and descriptors. False when the server has gone.
-bool ReceiveRequest(int control, std::string* payload, RequestDescriptors* fds, bool* got) {
+// What the starter was asked for: a run (its argument vector) or a worker.
+struct StarterRequest {
+  StarterAsk ask = StarterAsk::kRun;
+  std::string payload;     // the argument vector of a run
+  RequestDescriptors fds;  // a worker's socket comes as `out`
+};
+
+// Takes a message's descriptors as one of the two requests; false (the descriptors closed)
+// when they are not what its first byte asks for.
+bool TakeDescriptors(const int* received, std::size_t count, StarterRequest* request) {
+  const bool run = request->ask == StarterAsk::kRun && count == 4;
+  const bool worker = request->ask == StarterAsk::kWorker && count == 2;
+  if (run) request->fds = {received[0], received[1], received[2], received[3]};
+  if (worker) request->fds = {received[0], -1, -1, received[1]};
+  if (!run && !worker) {
+    for (std::size_t i = 0; i < count; ++i) close(received[i]);
+  }
+  return run || worker;
+}
+
+// Reads one request. False when the server has gone.
+bool ReceiveRequest(int control, StarterRequest* request, bool* got) {
   *got = false;
-  std::vector<char> buffer(kZygoteMaxPayload);
+  std::vector<char> buffer(kZygoteMaxPayload + 1);
   iovec data = {buffer.data(), buffer.size()};
   alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * 4)];
   msghdr message{};
@@ -91,27 +112,29 @@ bool ReceiveRequest(int control, std::string* payload, RequestDescriptors* fds, 
   if (n < 0) return errno == EINTR || errno == EAGAIN;
   if (n == 0) return false;
   cmsghdr* header = CMSG_FIRSTHDR(&message);
-  if (header == nullptr || header->cmsg_type != SCM_RIGHTS ||
-      header->cmsg_len != CMSG_LEN(sizeof(int) * 4)) {
+  if (header == nullptr || header->cmsg_type != SCM_RIGHTS) {
     return true;  // not a request of the server's; nothing to answer
   }
   int received[4];
-  std::memcpy(received, CMSG_DATA(header), sizeof received);
-  *fds = {received[0], received[1], received[2], received[3]};
-  payload->assign(buffer.data(), static_cast<std::size_t>(n));
-  *got = true;
+  const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+  std::memcpy(received, CMSG_DATA(header), std::min<std::size_t>(count, 4) * sizeof(int));
+  request->ask = static_cast<StarterAsk>(buffer[0]);
+  request->payload.assign(buffer.data() + 1, static_cast<std::size_t>(n) - 1);
+  *got = TakeDescriptors(received, std::min<std::size_t>(count, 4), request);
   return true;
 }
 
 // Forks the child of a request and tells the server its pid (and a pidfd of it); the channel
 // is kept for its end. A pid of -1 says that it could not fork.
-void StartChild(const std::string& payload, const RequestDescriptors& fds,
-                std::map<pid_t, int>* channels) {
+void StartChild(const StarterRequest& request, std::map<pid_t, int>* channels) {
+  const RequestDescriptors& fds = request.fds;
+  const pid_t starter = getpid();
   const pid_t pid = fork();
-  if (pid == 0) RunChild(payload, fds);
-  close(fds.out);
-  close(fds.err);
-  close(fds.directory);
+  if (pid == 0 && request.ask == StarterAsk::kWorker) RunWorker(fds.out, starter);
+  if (pid == 0) RunChild(request.payload, fds);
+  for (const int fd : {fds.out, fds.err, fds.directory}) {
+    if (fd >= 0) close(fd);
+  }
   const int pidfd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
   iovec data = {const_cast<pid_t*>(&pid), sizeof pid};
   alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
@@ -175,11 +198,10 @@ void ReapChildren(std::map<pid_t, int>* channels) {
       ReapChildren(&channels);
     }
     if (!open || fds[1].revents == 0) continue;
-    std::string payload;
-    RequestDescriptors request;
+    StarterRequest request;
     bool got = false;
-    open = ReceiveRequest(control, &payload, &request, &got);
-    if (got) StartChild(payload, request, &channels);
+    open = ReceiveRequest(control, &request, &got);
+    if (got) StartChild(request, &channels);
   }
   _exit(0);
 }

@@ -4,7 +4,8 @@
 // directory, a channel of the request's own); it forks a child that runs rfstage's Main in
 // that directory with only those descriptors open, reports the child's pid on the channel and,
 // once the child has ended, its wait status. Forking it costs a fraction of starting rfstage
-// as a new program.
+// as a new program. It also forks the server's workers (worker_pool.h), which run request
+// after request without a fork each.
 #ifndef RFSTAGE_ZYGOTE_H_
 #define RFSTAGE_ZYGOTE_H_
 
@@ -33,6 +34,10 @@ bool StartZygote(int count);
 /// standard error.
 bool StartInZygote(const std::vector<std::string>& arguments, int out, int err, int directory,
                    ZygoteChild* child);
+
+/// Asks the starter for a worker on the other end of the socket `work` (a SOCK_SEQPACKET
+/// pair's end, see RunWorker). False when there is no starter or it could not fork.
+bool StartWorkerInZygote(int work, ZygoteChild* child);
 
 /// Waits for the wait status of a child of the starter (as waitpid gives it); when the
 /// starter ended before it could say, waits for the child's end and gives a kill by SIGKILL.

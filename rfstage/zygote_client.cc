@@ -59,8 +59,9 @@ Starter* NextStarter() {
   return nullptr;
 }
 
-// Sends a request: the words and the four descriptors.
-bool SendRequest(int control, const std::string& payload, const int (&fds)[4]) {
+// Sends a request: what it asks, the words and the descriptors.
+template <std::size_t kCount>
+bool SendRequest(int control, const std::string& payload, const int (&fds)[kCount]) {
   iovec data = {const_cast<char*>(payload.data()), payload.size()};
   alignas(cmsghdr) char space[CMSG_SPACE(sizeof fds)] = {};
   msghdr message{};
@@ -101,6 +102,20 @@ pid_t ReceivePid(int channel, int* pidfd) {
   return pid;
 }
 
+// The starter's answer to a request sent (or not) on its control socket with the channel
+// `channel`: the child it forked. False when it could not fork or has ended.
+bool Started(Starter* starter, bool sent, int channel, ZygoteChild* child) {
+  int pidfd = -1;
+  const pid_t pid = sent ? ReceivePid(channel, &pidfd) : 0;
+  if (pid <= 0) {
+    close(channel);
+    if (pid == 0) Ended(starter);
+    return false;
+  }
+  *child = {pid, pidfd, channel};
+  return true;
+}
+
 }  // namespace
 
 bool StartZygote(int count) {
@@ -127,22 +142,27 @@ bool StartZygote(int count) {
 
 bool StartInZygote(const std::vector<std::string>& arguments, int out, int err, int directory,
                    ZygoteChild* child) {
-  const std::string payload = ZygotePayload(arguments);
+  const std::string payload = static_cast<char>(StarterAsk::kRun) + ZygotePayload(arguments);
   Starter* starter = NextStarter();
-  if (starter == nullptr || payload.size() > kZygoteMaxPayload) return false;
+  if (starter == nullptr || payload.size() > kZygoteMaxPayload + 1) return false;
   int channel[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return false;
-  const bool sent = SendRequest(starter->control, payload, {out, err, directory, channel[1]});
+  const int fds[4] = {out, err, directory, channel[1]};
+  const bool sent = SendRequest(starter->control, payload, fds);
   close(channel[1]);
-  int pidfd = -1;
-  const pid_t pid = sent ? ReceivePid(channel[0], &pidfd) : 0;
-  if (pid <= 0) {
-    close(channel[0]);
-    if (pid == 0) Ended(starter);
-    return false;
-  }
-  *child = {pid, pidfd, channel[0]};
-  return true;
+  return Started(starter, sent, channel[0], child);
+}
+
+bool StartWorkerInZygote(int work, ZygoteChild* child) {
+  Starter* starter = NextStarter();
+  if (starter == nullptr) return false;
+  int channel[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return false;
+  const int fds[2] = {work, channel[1]};
+  const bool sent =
+      SendRequest(starter->control, std::string(1, static_cast<char>(StarterAsk::kWorker)), fds);
+  close(channel[1]);
+  return Started(starter, sent, channel[0], child);
 }
 
 int WaitZygoteChild(const ZygoteChild& child) {

@@ -92,6 +92,26 @@ TEST(RowText, NumbersAreTheirShortestTextsWithinTheirBound) {
             "-9223372036854775808");
 }
 
+// A column's single is written as PutSingle writes it, whether it is the one the column held
+// in the row before (copied) or not (worked out): a zero and a negative zero, NaNs of other
+// bits, values that come back after another.
+TEST(RowText, TheSinglesOfAColumnAreTheirShortestTextsRowAfterRow) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float column_values[][3] = {{0.0f, 1.5f, 4e8f},   {-0.0f, 1.5f, 4e8f},
+                                    {0.0f, 1.5f, 0.1f},   {0.0f, nan, 0.1f},
+                                    {1e-45f, -nan, 0.1f}, {1e-45f, -nan, 3.4028235e38f}};
+  for (const auto& row : column_values) {
+    SingleTexts& texts = SingleTexts::OfThread(3);
+    for (std::size_t column = 0; column < 3; ++column) {
+      char buffer[kMostNumberChars];
+      char expected[kMostNumberChars];
+      EXPECT_EQ(std::string(buffer, texts.Put(column, row[column], buffer)),
+                std::string(expected, PutSingle(row[column], expected)))
+          << column << " " << row[column];
+    }
+  }
+}
+
 TEST(RowText, ARowIsAppendedWholeAfterWhatTheOutputHolds) {
   std::string out = "head\n";
   char* at = RowText::Start(100);

@@ -192,6 +192,33 @@ TEST(Writers, TableAlignsNumbersOnTheRight) {
             "11-2Т934Б           2.533774          no\n");
 }
 
+// Every kind of cell in the table: texts on the left padded to the column's width (in
+// characters, not bytes), numbers and whole numbers on the right, a cell wider than its
+// column not cut, empty cells as blanks, the blanks at the end of a line taken off, the
+// control characters of a text escaped.
+TEST(Writers, TablePadsEveryKindOfCellAndEndsLinesWithoutBlanks) {
+  const std::vector<Column> columns = {{"name", ColumnKind::kText, {}},
+                                       {"KP", ColumnKind::kNumber, {}},
+                                       {"n", ColumnKind::kWhole, {}},
+                                       {"ok", ColumnKind::kFlag, {}},
+                                       {"note", ColumnKind::kText, {}}};
+  // clang-format off
+  const std::vector<Row> rows = {
+      {std::string("Т934"), 1.5f, std::int64_t{42}, true, std::string("end  ")},
+      {std::monostate{}, std::monostate{}, std::monostate{}, false, std::string()},
+      {std::string("a-very-long-name-here"), -1.1754944e-38f, std::int64_t{-1234567}, false,
+       std::string("x\ty")},
+      {std::string("Т934"), 1.5f, std::int64_t{42}, true, std::string("end  ")},
+  };
+  // clang-format on
+  const std::string first = "Т934                     1.5      42  yes  end\n";
+  EXPECT_EQ(Written(Format::kTable, columns, rows),
+            "name                      KP       n  ok   note\n" + first + std::string(38, ' ') +
+                "no\n"
+                "a-very-long-name-here  -1.1754944e-38  -1234567  no   x\\ty\n" +
+                first);
+}
+
 TEST(TransistorChoice, NumbersNamesLookalikesListsAndAll) {
   std::vector<Choosable> list;
   for (const MwTransistor& t : MwstageTransistors({})) list.push_back(t.id);
