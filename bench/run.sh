@@ -385,18 +385,24 @@ if grep -q 'CPU beyond floor\|wall / anchor' <<< "$above"; then
            " the program takes %.2f us of CPU beyond the floor\n", $1, $4, $7 / $8,
            (0.4 * $8 - $7) / calcs * 1e3, ($9 - $10) / calcs * 1e3 }' "$times_table"
   cat <<'END'
-  Profile of the long sessions (perf record, Release build): the formulas 20-25 % (in extended
-  precision, the stores waiting for the x87 divisions), the number displays 20-25 % (the exact
-  rounding of each single), laying out some 2 KB of text a calculation 20-25 %, the entries
-  10-15 %.
+  Profile of the long sessions (perf record -g, Release build): mwstage: the calculation 22 %
+  (the library's argument reduction of its one cosine 8 %, the rest the chain of dependent
+  extended-precision divisions), the number displays 21 % (some 22 values a calculation that
+  the display memo has not seen, 12-15 ns each: one product of words, a word-wide digit
+  conversion and the layout, one dependent chain), laying out some 2 KB of text in some 60
+  pieces 17 %, the entries 13 %, the start of the process 10 %; hfstage: the displays 30 %
+  (16 digits: a division by 10^8 and two word-wide conversions), the calculation 22 % (its
+  sines and cosines 10 %), the entries 13 %, the layout 12 %. The wall time through a pipe
+  holds the floor's own waits on the pipe, 0.24-0.28 of the anchor's wall time.
 END
 fi
 if grep -q 'NewInputs' <<< "$above"; then
   cat <<'END'
 - one calculation with new inputs: the library's long-double sine and cosine reduce every angle
-  beyond pi/4 with their general routine (__kernel_rem_pio2), some 65 ns a call near 1.6 rad,
-  about a fifth of a common-emitter calculation (hfstage takes four a calculation); the rest
-  is the chain of dependent extended-precision divisions of the formulas.
+  beyond pi/4 with their general routine (__kernel_rem_pio2), some 65 ns a call near 1.6 rad:
+  28 % of a common-emitter or common-base calculation, 50-65 % of hfstage's (a new angle
+  each for its sine and cosine, twice); the rest is the chain of dependent extended-precision
+  divisions of the formulas, whose stores are inline.
 END
 fi
 if grep -q 'typical\|runs' <<< "$above"; then

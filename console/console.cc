@@ -34,11 +34,6 @@ constexpr std::size_t kLongestEntry = 255;
 
 bool HighFrequency() { return g_identity.profile == Profile::HighFrequency; }
 
-void Finish(Ending ending) {
-  if (ending == Ending::Zone) ScreenZoneAdvance();
-  if (ending == Ending::EndLine) ScreenLineEnd();
-}
-
 /// Ends the program with a report when the input ended by a read error, not by its end.
 void EndOfInputOrError() {
   const int error = KeyboardReadError();
@@ -91,18 +86,30 @@ void ClearScreen() {
   ScreenSetColumn(0);
 }
 
-void PrintText(std::string_view text, Ending ending) {
-  ScreenMakeRoom(text.size());
-  ScreenWrite(text);
-  Finish(ending);
+namespace {
+
+ScreenAfter After(Ending ending) {
+  return ending == Ending::Zone      ? ScreenAfter::Zone
+         : ending == Ending::EndLine ? ScreenAfter::LineEnd
+                                     : ScreenAfter::Nothing;
 }
 
-void PrintNumber(float x, Ending ending) {
+/// The profile's number display of x, from the displays shown lately when it is one of them.
+std::string_view NumberDisplay(float x) {
   static DisplayMemo high_frequency;
   static DisplayMemo microwave;
-  PrintText(HighFrequency() ? high_frequency.Of(x, HighFrequencyDisplay)
-                            : microwave.Of(x, MicrowaveDisplay),
-            ending);
+  return HighFrequency() ? high_frequency.Of(x, HighFrequencyDisplay)
+                         : microwave.Of(x, MicrowaveDisplay);
+}
+
+}  // namespace
+
+void PrintText(std::string_view text, Ending ending) { ScreenPrint(text, After(ending)); }
+
+void PrintNumber(float x, Ending ending) { ScreenPrint(NumberDisplay(x), After(ending)); }
+
+void PrintLabelled(std::string_view label, float value, Ending ending) {
+  ScreenPrintPair(label, NumberDisplay(value), After(ending));
 }
 
 void PrintPicture(std::string_view picture, std::initializer_list<float> numbers) {

@@ -66,10 +66,13 @@ inline void Line(std::string_view text) { PrintText(text, Ending::EndLine); }
 /// Ends a line with nothing on it (beyond what is already there).
 inline void EmptyLine() { PrintText("", Ending::EndLine); }
 
+/// Prints a label and the number display of a value right after it, then the ending: the
+/// same as PrintText(label, Ending::Stay) and PrintNumber(value, ending).
+void PrintLabelled(std::string_view label, float value, Ending ending);
+
 /// Prints a label, the number display of a value right after it, and the line end.
 inline void ValueLine(std::string_view label, float value) {
-  PrintText(label, Ending::Stay);
-  PrintNumber(value, Ending::EndLine);
+  PrintLabelled(label, value, Ending::EndLine);
 }
 
 /// Prints the numbers through the picture (fields "##.#" and "##.#^^^^"); the line stays open.

@@ -1,7 +1,6 @@
 #include "console/display_memo.h"
 
 #include <bit>
-#include <cstring>
 
 namespace kit {
 
@@ -9,15 +8,12 @@ std::string_view DisplayMemo::Of(float x, Display display) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   // Fibonacci hashing: the top bits of bits × 2^32/φ spread neighbouring values apart.
   Slot& slot = slots_[(bits * 2654435769u) >> (32 - kSlotBits)];
-  if (slot.size != 0 && slot.bits == bits) return {slot.text, slot.size};
-  DisplayBuffer made{};
-  const std::string_view text = display(x, made);
+  if (slot.size != 0 && slot.bits == bits) return {slot.text.bytes, slot.size};
+  // Made in the slot itself: a copy of bytes just written piecewise would wait for them.
+  const std::string_view text = display(x, slot.text);
   slot.bits = bits;
   slot.size = static_cast<std::uint8_t>(text.size());
-  // The whole buffer, whose text starts at its first byte: a copy of a size known here is
-  // made without a call.
-  std::memcpy(slot.text, made.bytes, sizeof made.bytes);
-  return {slot.text, slot.size};
+  return text;
 }
 
 }  // namespace kit

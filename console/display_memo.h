@@ -27,7 +27,7 @@ class DisplayMemo {
   struct Slot {
     std::uint32_t bits = 0;
     std::uint8_t size = 0;  ///< 0: empty (no display is empty)
-    char text[kDisplayRoom];
+    DisplayBuffer text;     ///< the display, made in place
   };
   std::array<Slot, 1 << kSlotBits> slots_{};
 };

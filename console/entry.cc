@@ -138,6 +138,37 @@ bool NearestByFromChars(std::string_view integer, std::string_view fraction, lon
   return scale <= 0;
 }
 
+/// 10^0 .. 10^10, each an exact single (10^k = 2^k × 5^k and 5^10 < 2^24).
+constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+/// The single nearest to 0.DIGITS × 10^`scale` (digits as for NearestByFromChars) the short
+/// way, for most typed numbers: with the trailing zeros dropped, DIGITS = D of at most 7
+/// digits, an exact single, and the value D × 10^k with |k| ≤ 10, 10^|k| an exact single too.
+/// One single-precision multiplication or division of two exact singles rounds the exact
+/// value once, to nearest, ties to even: strtof's single. False (nothing set) otherwise.
+bool NearestByOneOperation(std::string_view integer, std::string_view fraction, long long scale,
+                           float* magnitude) {
+  constexpr std::size_t kExactDigits = 7;  // 10^7 < 2^24
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  if (fraction.empty()) {
+    while (!integer.empty() && integer.back() == '0') integer.remove_suffix(1);
+  }
+  const std::size_t count = integer.size() + fraction.size();
+  if (count > kExactDigits) return false;
+  const long long k = scale - static_cast<long long>(count);
+  const long long largest = static_cast<long long>(kExactPowersOfTen.size()) - 1;
+  if (k > largest || k < -largest) return false;
+  std::int32_t digits = 0;
+  for (const std::string_view part : {integer, fraction}) {
+    for (const char c : part) digits = digits * 10 + (c - '0');
+  }
+  const auto d = static_cast<float>(digits);  // exact: below 2^24
+  const float power = kExactPowersOfTen[static_cast<std::size_t>(k < 0 ? -k : k)];
+  *magnitude = k < 0 ? d / power : d * power;
+  return true;
+}
+
 /// The nearest single to a scanned number, or Overflow.
 NumberEntry ConvertDecimal(const DecimalNumber& number) {
   const float sign = number.negative ? -1.0f : 1.0f;
@@ -167,6 +198,9 @@ NumberEntry ConvertDecimal(const DecimalNumber& number) {
   if (scale < kZeroScale) return {NumberVerdict::Accepted, sign * 0.0f};
 
   float magnitude = 0.0f;
+  if (NearestByOneOperation(integer, fraction, scale, &magnitude)) {
+    return {NumberVerdict::Accepted, sign * magnitude};
+  }
   if (!NearestByFromChars(integer, fraction, scale, &magnitude)) {
     return {NumberVerdict::Overflow, 0.0f};
   }

@@ -516,6 +516,37 @@ TEST(NumberEntries, AgreeWithTheirFormerConversionBitForBit) {
   EXPECT_GT(comparison.compared(), 500000u / kCorpusScale);
 }
 
+// Numbers of at most 7 significant digits (trailing zeros aside) under powers of ten around
+// 10^-10 .. 10^10, which a single multiplication or division converts, and their neighbours
+// just outside: in plain and exponent layouts, with zeros before and after the digits.
+TEST(NumberEntries, ShortNumbersAgreeWithTheirFormerConversionBitForBit) {
+  std::mt19937_64 random(7);
+  std::vector<std::uint32_t> digits = {1,       3,       7,       9,       25,      125,
+                                       999,     4096,    65536,   390625,  999999,  1000001,
+                                       8388607, 8388608, 8388609, 9765625, 9999999, 12345678};
+  while (digits.size() < 600 / kCorpusScale) {
+    digits.push_back(static_cast<std::uint32_t>(random() % 10000000));
+  }
+  Comparison comparison;
+  for (const std::uint32_t d : digits) {
+    const std::string text = std::to_string(d);
+    for (int k = -13; k <= 13; ++k) {
+      comparison.Check(text + "E" + std::to_string(k), random);
+      comparison.Check(text + "00E" + std::to_string(k - 2), random);
+      comparison.Check("0.00" + text + "D" + std::to_string(k + 3 + static_cast<int>(text.size())),
+                       random);
+      if (k >= 0 && k <= 10)
+        comparison.Check(text + std::string(static_cast<std::size_t>(k), '0'), random);
+      if (k < 0 && -k <= static_cast<int>(text.size())) {
+        std::string point = text;
+        point.insert(point.size() - static_cast<std::size_t>(-k), ".");
+        comparison.Check(point + "000", random);
+      }
+    }
+  }
+  EXPECT_GT(comparison.compared(), 20000u / kCorpusScale);
+}
+
 // The ties of the corpus are real ones: just below a tie is the lower neighbour, just above it
 // the upper one (or Overflow past the largest single), at the tie the one with an even
 // mantissa. This holds the entries to the rounding itself, not only to their former selves.

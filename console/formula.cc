@@ -2,16 +2,33 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kit {
 
+// Per thread, as the floating-point flags are: a calculation per thread may run at once.
+namespace formula_detail {
+
+thread_local constinit Checks g_checks;
+
+}  // namespace formula_detail
+
 namespace {
 
-// Per thread, as the floating-point flags are: a calculation per thread may run at once.
-thread_local std::string g_place = "START";
-thread_local bool g_invalid_function = false;
-thread_local bool g_deferred = false;
+using formula_detail::g_checks;
+
+// The place named by the last AtStep(): held in place while short (every step names one, so
+// this is set some dozens of times a calculation), else in g_long_place.
+constexpr std::size_t kShortPlace = 30;
+struct Place {
+  char bytes[kShortPlace] = {'S', 'T', 'A', 'R', 'T'};
+  std::uint8_t size = 5;
+  bool long_place = false;
+};
+thread_local Place g_place;
+thread_local std::string g_long_place;
 
 /// The division-by-zero and invalid-operation flags raised so far (fetestexcept's answer for
 /// them). On x86 they are read straight from the x87 status word and the SSE status register,
@@ -32,8 +49,8 @@ int PendingFlags(const long double& value) {
 /// Throws the fault pending, if any: a function outside its domain first, then a division
 /// by zero or an invalid operation (0/0, which the displays report as a division by zero).
 void ThrowPendingFault(long double value) {
-  if (g_invalid_function) {
-    g_invalid_function = false;
+  if (g_checks.invalid_function) {
+    g_checks.invalid_function = false;
     RaiseFault(ErrorNumber::IllegalFunctionCall);
   }
   if (PendingFlags(value) != 0 || std::isnan(value)) {
@@ -54,12 +71,12 @@ std::string_view ErrorText(ErrorNumber number) {
   return "Unprintable error";
 }
 
-Single& Single::operator=(long double value) {
+Single& Single::Store(long double value) {
   const float stored = static_cast<float>(value);
-  if (g_deferred) {
+  if (g_checks.deferred) {
     // An infinite or NaN single follows from every fault but a flag raised on the way to a
     // finite result, which EndDeferredChecks finds.
-    if (!std::isfinite(stored) || g_invalid_function) throw FaultSuspected{};
+    if (!std::isfinite(stored) || g_checks.invalid_function) throw FaultSuspected{};
     value_ = stored;
     return *this;
   }
@@ -72,18 +89,21 @@ Single& Single::operator=(long double value) {
 }
 
 void RaiseFault(ErrorNumber number) {
-  if (g_deferred) throw FaultSuspected{};
-  throw ArithmeticFault{number, g_place};
+  if (g_checks.deferred) throw FaultSuspected{};
+  throw ArithmeticFault{number, std::string(CurrentStep())};
 }
 
-void BeginDeferredChecks() { g_deferred = true; }
+void BeginDeferredChecks() { g_checks.deferred = true; }
 
 bool EndDeferredChecks() {
-  g_deferred = false;
-  return !g_invalid_function && PendingFlags(0.0L) == 0;
+  g_checks.deferred = false;
+  return !g_checks.invalid_function && PendingFlags(0.0L) == 0;
 }
 
-std::string_view CurrentStep() { return g_place; }
+std::string_view CurrentStep() {
+  if (g_place.long_place) return g_long_place;
+  return {g_place.bytes, g_place.size};
+}
 
 long double Square(long double x) { return x * x; }
 
@@ -93,12 +113,20 @@ float Shown(long double value) {
   return shown;
 }
 
-void AtStep(std::string_view place) { g_place.assign(place); }
+void AtStep(std::string_view place) {
+  g_place.long_place = place.size() > kShortPlace;
+  if (g_place.long_place) {
+    g_long_place.assign(place);
+    return;
+  }
+  if (!place.empty()) std::memcpy(g_place.bytes, place.data(), place.size());
+  g_place.size = static_cast<std::uint8_t>(place.size());
+}
 
 void CheckFaults() { ThrowPendingFault(0.0L); }
 
 void ClearFaults() {
-  g_invalid_function = false;
+  g_checks.invalid_function = false;
   // Clearing the flags (fnstenv/fldenv) is slow, and almost always neither of the two that
   // count here is set: clear them only when one is.
   if (PendingFlags(0.0L) != 0) std::feclearexcept(FE_ALL_EXCEPT);
@@ -106,7 +134,7 @@ void ClearFaults() {
 
 long double Sqrt(long double x) {
   if (x < 0.0L) {
-    g_invalid_function = true;
+    g_checks.invalid_function = true;
     return 0.0L;
   }
   return std::sqrt(x);
@@ -169,7 +197,7 @@ long double Atan(long double x) { return std::atan(x); }
 
 long double Log(long double x) {
   if (x <= 0.0L) {
-    g_invalid_function = true;
+    g_checks.invalid_function = true;
     return 0.0L;
   }
   return std::log(x);

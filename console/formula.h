@@ -17,6 +17,7 @@
 #ifndef CONSOLE_FORMULA_H_
 #define CONSOLE_FORMULA_H_
 
+#include <cmath>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -41,6 +42,19 @@ struct ArithmeticFault {
   std::string step;    ///< the step code named by AtStep() when it happened
 };
 
+namespace formula_detail {
+
+/// The state of the stores' fault checks on this thread.
+struct Checks {
+  bool deferred = false;          ///< between BeginDeferredChecks() and EndDeferredChecks()
+  bool invalid_function = false;  ///< a function was called outside its domain
+};
+
+/// This thread's state of the checks (formula.cc); read by the stores, which are inline.
+extern thread_local constinit Checks g_checks;
+
+}  // namespace formula_detail
+
 /// A stored single-precision quantity of a program's run state.
 class Single {
  public:
@@ -48,12 +62,26 @@ class Single {
   constexpr Single() = default;
   /// A quantity holding `value` (catalogue tables, entries).
   constexpr Single(float value) : value_(value) {}
-  /// Stores a formula's value: rounds it to single; throws ArithmeticFault on a fault.
-  Single& operator=(long double value);
+  /// Stores a formula's value: rounds it to single; throws ArithmeticFault on a fault. Under
+  /// deferred checks a finite single with no function called outside its domain is stored
+  /// here at once (inline: the store is most of the time of a short formula); everything
+  /// else takes the checked way.
+  Single& operator=(long double value) {
+    const float stored = static_cast<float>(value);
+    const formula_detail::Checks& checks = formula_detail::g_checks;
+    if (checks.deferred && !checks.invalid_function && std::isfinite(stored)) {
+      value_ = stored;
+      return *this;
+    }
+    return Store(value);
+  }
   /// The stored value.
   constexpr operator float() const { return value_; }
 
  private:
+  /// The store of `value` with its checks (see operator=).
+  Single& Store(long double value);
+
   float value_ = 0.0f;
 };
 

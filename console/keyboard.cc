@@ -145,6 +145,24 @@ std::optional<std::string> TypedBytes(bool* cut = nullptr) {
   return line;
 }
 
+/// The next line, taken from stdin's buffer, when the buffer holds all of it and it is at most
+/// `max_chars` printable ASCII characters: what RawLine and EditLine would give unchanged in
+/// either editing (no control byte to apply or drop, no CR, the same bytes in both encodings),
+/// without their copies. Nothing (and nothing taken) otherwise.
+std::optional<std::string> PlainBufferedLine(std::size_t max_chars) {
+  const char* start = g_input + g_input_at;
+  const std::size_t buffered = g_input_size - g_input_at;
+  const std::size_t most = std::min(buffered, max_chars + 1);
+  const void* found = std::memchr(start, '\n', most);
+  if (found == nullptr) return std::nullopt;
+  const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (start[i] < ' ' || start[i] > '~') return std::nullopt;
+  }
+  g_input_at += length + 1;
+  return std::string(start, length);
+}
+
 /// The CP866 bytes of one line; nothing at end of input.
 std::optional<std::string> RawLine() {
   std::optional<std::string> line = TypedBytes();
@@ -306,8 +324,11 @@ std::optional<std::string> KeyboardReadLine(std::size_t max_chars, LineEditing e
   if (StdinIsTerminal() && editing == LineEditing::Editor) {
     line = EditorOnTerminal(max_chars);
   } else {
-    line = RawLine();
-    if (line) *line = EditLine(*line, editing, max_chars);
+    line = PlainBufferedLine(max_chars);
+    if (!line) {
+      line = RawLine();
+      if (line) *line = EditLine(*line, editing, max_chars);
+    }
     if (line && !StdinIsTerminal()) {
       ScreenWriteRaw(*line);
       ScreenWriteRaw("\n");

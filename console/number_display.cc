@@ -38,10 +38,13 @@ static_assert(1 + (std::max(kMicrowaveDigits, kMicrowaveFixedPlaces) + 1) + 1 <=
 static_assert(ExponentFormRoom(kHighFrequencyDigits, kHighFrequencyExponentWidth) == kDisplayRoom);
 static_assert(1 + (kHighFrequencyDigits + 1) + 1 <= kDisplayRoom);
 
-/// Writes into a caller's array whose room the caller has made sure of.
+/// Writes into a caller's array whose room the caller has made sure of. Given the array's end,
+/// digits and zeros go in copies of a fixed 16 bytes while the array has that room from the
+/// cursor on (the bytes past the text are written over or not part of it).
 class Cursor {
  public:
-  explicit Cursor(char* start) : start_(start), at_(start) {}
+  explicit Cursor(char* start) : start_(start), at_(start), end_(start) {}
+  Cursor(char* start, std::size_t room) : start_(start), at_(start), end_(start + room) {}
   void Put(char c) { *at_++ = c; }
   void Put(const char* text, int count) {
     std::memcpy(at_, text, static_cast<std::size_t>(count));
@@ -51,11 +54,34 @@ class Cursor {
     std::memset(at_, c, static_cast<std::size_t>(count));
     at_ += count;
   }
+  /// The digits d.digits[from .. from + count).
+  void PutDigits(const RoundedDecimal& d, int from, int count) {
+    if (count <= kBlock && end_ - at_ >= kBlock && from + kBlock <= RoundedDecimal::kCapacity) {
+      std::memcpy(at_, d.digits + from, kBlock);
+      at_ += count;
+    } else {
+      Put(d.digits + from, count);
+    }
+  }
+  /// `count` zeros.
+  void PutZeros(int count) {
+    if (count <= kBlock && end_ - at_ >= kBlock) {
+      std::memset(at_, '0', kBlock);
+      at_ += count;
+    } else {
+      Fill('0', count);
+    }
+  }
+  /// Where the next byte goes, for a writer that then calls Skip with its count.
+  char* Here() const { return at_; }
+  void Skip(int count) { at_ += count; }
   std::string_view Text() const { return {start_, static_cast<std::size_t>(at_ - start_)}; }
 
  private:
+  static constexpr int kBlock = 16;
   char* start_;
   char* at_;
+  char* end_;
 };
 
 /// Room for "E", a sign and the digits of any int exponent.
@@ -63,6 +89,15 @@ constexpr std::size_t kExponentRoom = 16;
 
 /// Writes "E", the exponent's sign and at least `width` digits at out; returns the count.
 int WriteExponent(int exponent, int width, char* out) {
+  const unsigned magnitude =
+      exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+  if (width == 2 && magnitude < 100) {  // every exponent of a single's microwave display
+    out[0] = 'E';
+    out[1] = exponent < 0 ? '-' : '+';
+    out[2] = static_cast<char>('0' + magnitude / 10);
+    out[3] = static_cast<char>('0' + magnitude % 10);
+    return 4;
+  }
   char digits[12];
   int count = 0;
   for (unsigned rest = exponent < 0 ? 0u - static_cast<unsigned>(exponent)
@@ -80,16 +115,16 @@ int WriteExponent(int exponent, int width, char* out) {
 /// ("1234567", "3.2", ".06").
 void PlainForm(const RoundedDecimal& d, Cursor& out) {
   if (d.exponent >= d.count) {
-    out.Put(d.digits, d.count);
-    out.Fill('0', d.exponent - d.count);
+    out.PutDigits(d, 0, d.count);
+    out.PutZeros(d.exponent - d.count);
   } else if (d.exponent > 0) {
-    out.Put(d.digits, d.exponent);
+    out.PutDigits(d, 0, d.exponent);
     out.Put('.');
-    out.Put(d.digits + d.exponent, d.count - d.exponent);
+    out.PutDigits(d, d.exponent, d.count - d.exponent);
   } else {
     out.Put('.');
-    out.Fill('0', -d.exponent);
-    out.Put(d.digits, d.count);
+    out.PutZeros(-d.exponent);
+    out.PutDigits(d, 0, d.count);
   }
 }
 
@@ -98,10 +133,9 @@ void ExponentForm(const RoundedDecimal& d, int exponent_width, Cursor& out) {
   out.Put(d.digits[0]);
   if (d.count > 1) {
     out.Put('.');
-    out.Put(d.digits + 1, d.count - 1);
+    out.PutDigits(d, 1, d.count - 1);
   }
-  char exponent[kExponentRoom];
-  out.Put(exponent, WriteExponent(d.exponent - 1, exponent_width, exponent));
+  out.Skip(WriteExponent(d.exponent - 1, exponent_width, out.Here()));
 }
 
 void SignPosition(float x, Cursor& out) { out.Put(x < 0.0f ? '-' : ' '); }
@@ -113,13 +147,97 @@ bool IsWhole(float magnitude) {
          static_cast<float>(static_cast<std::int32_t>(magnitude)) == magnitude;
 }
 
+/// Stores a word's eight bytes at `at`.
+void StoreWord(char* at, std::uint64_t word) { std::memcpy(at, &word, sizeof word); }
+
+/// Eight '0' characters.
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+
+/// The microwave display's number after its sign position, written at `at` from the digits
+/// held in a word (the bytes from the count on are '0'); returns the end. The words stored
+/// reach at most 16 bytes past `at`.
+char* MicrowaveNumber(const SevenDigits& d, char* at) {
+  static_assert(kMicrowaveDigits == 7 && kMicrowaveFixedPlaces == 7);
+  const std::uint64_t w = d.characters;
+  const int e = d.exponent;
+  if (e > kMicrowaveFixedPlaces || e - d.count < -kMicrowaveFixedPlaces) {  // d1.d2d3...E±xx
+    *at++ = static_cast<char>(w & 0xFF);
+    if (d.count > 1) {
+      *at = '.';
+      StoreWord(at + 1, w >> 8);
+      at += d.count;
+    }
+    return at + WriteExponent(e - 1, kMicrowaveExponentWidth, at);
+  }
+  if (e >= d.count) {  // digits and zeros: the word has the zeros up to its eighth byte
+    StoreWord(at, w);
+    return at + e;
+  }
+  if (e > 0) {
+    StoreWord(at, w);
+    at[e] = '.';
+    StoreWord(at + e + 1, w >> (8 * e));
+    return at + d.count + 1;
+  }
+  *at = '.';
+  StoreWord(at + 1, kZeros);
+  StoreWord(at + 1 - e, w);
+  return at + 1 - e + d.count;
+}
+
+__extension__ typedef unsigned __int128 DigitPair;
+
+/// Stores the sixteen bytes of a pair of words at `at`.
+void StorePair(char* at, DigitPair pair) { std::memcpy(at, &pair, sizeof pair); }
+
+/// The HF display's number after its sign position, in plain form or not, written at `at`
+/// from the digits held in two words (the bytes from the count on are '0'); returns the end,
+/// or nullptr (nothing written that counts) for a plain form below 0.1, which needs zeros
+/// after the point. The words stored reach at most 32 bytes past `at`.
+char* HighFrequencyNumber(const SixteenDigits& d, bool plain, char* at) {
+  static_assert(kHighFrequencyDigits == 16);
+  const DigitPair c = d.front | (static_cast<DigitPair>(d.back) << 64);
+  const int e = d.exponent;
+  if (!plain) {  // d1.d2d3...E±xxx
+    *at++ = static_cast<char>(d.front & 0xFF);
+    if (d.count > 1) {
+      *at = '.';
+      StorePair(at + 1, c >> 8);
+      at += d.count;
+    }
+    return at + WriteExponent(e - 1, kHighFrequencyExponentWidth, at);
+  }
+  if (e >= d.count) {  // digits and zeros: the words have the zeros up to their last byte
+    StorePair(at, c);
+    return at + e;
+  }
+  if (e > 0) {
+    StorePair(at, c);
+    at[e] = '.';
+    StorePair(at + e + 1, c >> (8 * e));
+    return at + d.count + 1;
+  }
+  if (e < 0) return nullptr;
+  *at = '.';
+  StorePair(at + 1, c);
+  return at + 1 + d.count;
+}
+
 }  // namespace
 
 std::string_view MicrowaveDisplay(float x, DisplayBuffer& buffer) {
-  Cursor out(buffer.bytes);
+  Cursor out(buffer.bytes, sizeof buffer.bytes);
   if (x == 0.0f) {
     out.Put(" 0 ", 3);
     return out.Text();
+  }
+  SevenDigits word;
+  if (RoundToSevenSignificantWord(x, Tie::AwayFromZero, &word)) {
+    char* at = buffer.bytes;
+    *at = x < 0.0f ? '-' : ' ';
+    at = MicrowaveNumber(word, at + 1);
+    *at++ = ' ';
+    return {buffer.bytes, static_cast<std::size_t>(at - buffer.bytes)};
   }
   const RoundedDecimal d = RoundToSignificant(x, kMicrowaveDigits, Tie::AwayFromZero);
   const bool fixed =
@@ -135,7 +253,7 @@ std::string_view MicrowaveDisplay(float x, DisplayBuffer& buffer) {
 }
 
 std::string_view HighFrequencyDisplay(float x, DisplayBuffer& buffer) {
-  Cursor out(buffer.bytes);
+  Cursor out(buffer.bytes, sizeof buffer.bytes);
   if (x == 0.0f) {
     out.Put(" 0 ", 3);
     return out.Text();
@@ -144,9 +262,20 @@ std::string_view HighFrequencyDisplay(float x, DisplayBuffer& buffer) {
   // largest whole number shown in full. 0.1f is the smallest single from 0.1 on.
   const float magnitude = std::fabs(x);
   const bool whole = magnitude < 1e16f && IsWhole(magnitude);
-  const RoundedDecimal d = whole ? RoundToDecimals(x, 0, Tie::ToEven)  // exact: no fraction
-                                 : RoundToSignificant(x, kHighFrequencyDigits, Tie::ToEven);
   const bool plain = whole || (magnitude >= 0.1f && magnitude < 1e16f);
+  // A whole number below 10^16 has at most 16 digits: its rounding to 16 is the number.
+  SixteenDigits words;
+  if (RoundToSixteenSignificantWords(x, Tie::ToEven, &words)) {
+    char* at = buffer.bytes;
+    *at = x < 0.0f ? '-' : ' ';
+    at = HighFrequencyNumber(words, plain, at + 1);
+    if (at != nullptr) {
+      *at++ = ' ';
+      return {buffer.bytes, static_cast<std::size_t>(at - buffer.bytes)};
+    }
+  }
+  const RoundedDecimal d = whole ? RoundToDecimals(x, 0, Tie::ToEven)  // exact: no fraction
+                                 : RoundToSixteenSignificant(x, Tie::ToEven);
   SignPosition(x, out);
   if (plain) {
     PlainForm(d, out);

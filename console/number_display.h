@@ -20,9 +20,13 @@ namespace kit {
 /// the point, sign position and blank). number_display.cc checks these sums at compile time.
 inline constexpr std::size_t kDisplayRoom = 24;
 
+/// Bytes past the room of the longest display that the display writers may write over: they
+/// store the digits in whole words.
+inline constexpr std::size_t kDisplaySlack = 16;
+
 /// A caller's buffer for one number display.
 struct DisplayBuffer {
-  char bytes[kDisplayRoom];  ///< the display's text, from the first byte on
+  char bytes[kDisplayRoom + kDisplaySlack];  ///< the display's text, from the first byte on
 };
 
 /// Writes the microwave display of x into `out`; returns the text (a view into out).

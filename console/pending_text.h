@@ -33,6 +33,18 @@ class PendingText {
     Reserve(1);
     data_[size_++] = c;
   }
+  /// Makes room for `most` more bytes and returns where they go; Added() then takes the
+  /// count actually written there.
+  char* Room(std::size_t most) {
+    Reserve(most);
+    return data_.get() + size_;
+  }
+  /// Takes `count` bytes written at Room() as appended.
+  void Added(std::size_t count) { size_ += count; }
+  /// Copies `count` bytes with a few word moves (see CopyBytes).
+  [[gnu::always_inline]] static void Copy(char* to, const char* from, std::size_t count) {
+    CopyBytes(to, from, count);
+  }
   /// The bytes appended since the last clear().
   operator std::string_view() const { return {data_.get(), size_}; }
   /// How many bytes are held.
@@ -44,10 +56,16 @@ class PendingText {
 
  private:
   static constexpr std::size_t kFirstRoom = 4096;
+  /// The bytes of the largest moves.
+  static constexpr std::size_t kBlock = 32;
 
   /// Room for `more` bytes after those held.
   void Reserve(std::size_t more) {
-    if (capacity_ - size_ >= more) return;
+    if (capacity_ - size_ < more) Grow(more);
+  }
+
+  /// Grows the room, by doubling, to hold `more` bytes after those held.
+  [[gnu::noinline]] void Grow(std::size_t more) {
     std::size_t room = capacity_ == 0 ? kFirstRoom : capacity_;
     while (room - size_ < more) room *= 2;
     auto grown = std::make_unique_for_overwrite<char[]>(room);
@@ -56,10 +74,13 @@ class PendingText {
     capacity_ = room;
   }
 
-  /// Copies `count` bytes; up to 32 with two overlapping moves of two words, a word or half a
-  /// word.
-  static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count > 16 && count <= 32) {
+  /// Copies `count` bytes; up to 64 with two overlapping moves of 32 bytes, of two words, of a
+  /// word or of half a word (a report's label is some 30 to 60 bytes).
+  [[gnu::always_inline]] static void CopyBytes(char* to, const char* from, std::size_t count) {
+    if (count > 32 && count <= 64) {
+      std::memcpy(to, from, kBlock);  // a copy of a size known here: moves, no call
+      std::memcpy(to + count - kBlock, from + count - kBlock, kBlock);
+    } else if (count > 16 && count <= 32) {
       Move<std::uint64_t>(to, from);
       Move<std::uint64_t>(to + 8, from + 8);
       Move<std::uint64_t>(to + count - 16, from + count - 16);

@@ -289,6 +289,119 @@ RoundedDecimal Store(const DecimalDigits& d) {
   return r;
 }
 
+// The roundings to 7 and 16 digits of the displays take the common magnitudes a shorter way.
+// A normal single is m × 2^q with m = 2^23 + its fraction bits and q = biased exponent − 150;
+// its binade fixes the estimate of the decimal exponent. For 0 ≤ p ≤ 27 (5^p below 2^63:
+// magnitudes from about 10^-20 to 10^16 for 7 digits, 10^-11 to 10^16 for 16) the scaled
+// magnitude m × 5^p × 2^(q+p) is one product of two words shifted, its fraction the bits shifted
+// out against their half; for p < 0 (from 10^7, or 10^16, on) it is a quotient of words while
+// m × 2^q and 10^−p × 2^−q fit in a word. The digits of the rounded whole part come out of a
+// word-wide conversion (EightDigitValues), its trailing zeros counted at once. What this does
+// not take (subnormals, the largest and smallest magnitudes) goes the general way.
+
+/// The largest power of five below 2^63: 5^27 ≈ 7.5 × 10^18.
+constexpr int kWordFivePower = 27;
+static_assert(kPowersOfFive[kWordFivePower] < (Wide{1} << 63) &&
+                  kPowersOfFive[kWordFivePower + 1] >= (Wide{1} << 63),
+              "5^27 is the largest power of five below 2^63");
+static_assert(std::endian::native == std::endian::little,
+              "the digit words are laid out with their first digit in the lowest byte");
+
+/// '0' in every byte of a word.
+constexpr std::uint64_t kZeroCharacters = 0x3030303030303030;
+
+/// The fraction rest / 2^shift (0 < shift < 128, rest < 2^shift) against one half.
+Fraction FractionOfShift(Wide rest, int shift) {
+  if (rest == 0) return Fraction::Zero;
+  const Wide half = Wide{1} << (shift - 1);
+  if (rest < half) return Fraction::BelowHalf;
+  return rest == half ? Fraction::Half : Fraction::AboveHalf;
+}
+
+/// m × 2^q × 10^p (m < 2^24) as a whole part in a word and its fraction, where the words hold
+/// the numbers (see above); false elsewhere. The caller's p keeps the result below 10^17.
+bool ScaleSingle(std::uint32_t m, int q, int p, std::uint64_t* whole, Fraction* fraction) {
+  if (p >= 0) {
+    if (p > kWordFivePower) return false;
+    // Below 2^24 × 5^27 < 2^87.
+    const Wide product =
+        Wide{m} * static_cast<std::uint64_t>(kPowersOfFive[static_cast<std::size_t>(p)]);
+    const int twos = q + p;
+    if (twos >= 0) {
+      if (twos >= 64) return false;
+      *whole = static_cast<std::uint64_t>(product << twos);
+      *fraction = Fraction::Zero;
+      return true;
+    }
+    if (-twos >= 128) return false;
+    *whole = static_cast<std::uint64_t>(product >> -twos);
+    *fraction = FractionOfShift(product & ((Wide{1} << -twos) - 1), -twos);
+    return true;
+  }
+  if (-p >= static_cast<int>(kPowersOfTen.size())) return false;
+  std::uint64_t num = m;
+  std::uint64_t den = kPowersOfTen[static_cast<std::size_t>(-p)];
+  if (q >= 0) {
+    if (q > 40) return false;  // m × 2^q below 2^64
+    num <<= q;
+  } else {
+    if (-q >= 64 || (den >> (64 + q)) != 0) return false;
+    den <<= -q;
+  }
+  *whole = num / den;
+  *fraction = FractionOf(num % den, den);
+  return true;
+}
+
+/// The 16 digits of 10^15 ≤ v < 10^16 as characters in two words, and their count without
+/// the trailing zeros.
+void SetSixteenCharacters(std::uint64_t v, SixteenDigits* out) {
+  constexpr std::uint64_t kEight = 100000000;
+  const std::uint64_t front = v / kEight;
+  const std::uint64_t high = EightDigitValues(static_cast<std::uint32_t>(front));
+  const std::uint64_t low = EightDigitValues(static_cast<std::uint32_t>(v - front * kEight));
+  out->count = low != 0 ? 16 - std::countl_zero(low) / 8 : 8 - std::countl_zero(high) / 8;
+  out->front = high + kZeroCharacters;
+  out->back = low + kZeroCharacters;
+}
+
+/// The scaled and rounded whole part of |x| for kCount = 7 or 16 digits the short way, in
+/// [10^(kCount-1), 10^kCount), and the decimal exponent; false where it does not go.
+template <int kCount>
+bool RoundSingleWhole(float x, Tie tie, std::uint64_t* rounded, int* decimal_exponent) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  if (biased == 0 || biased == 0xFF) return false;  // zero and the subnormals go the long way
+  const std::uint32_t m = (bits & 0x7FFFFF) | 0x800000;
+  const int q = biased - 150;
+  int exponent = FloorLog10OfPowerOfTwo(biased - 127) + 1;  // as DecimalExponentEstimate
+  std::uint64_t whole = 0;
+  Fraction fraction = Fraction::Zero;
+  if (!ScaleSingle(m, q, kCount - exponent, &whole, &fraction)) return false;
+  constexpr std::uint64_t kLimit = kPowersOfTen[static_cast<std::size_t>(kCount)];
+  if (whole >= kLimit) {
+    DropLastDigit(&whole, &fraction);
+    ++exponent;
+  }
+  if (RoundsUp(fraction, whole % 2 == 1, tie)) ++whole;
+  if (whole == kLimit) {
+    whole /= 10;
+    ++exponent;
+  }
+  *rounded = whole;
+  *decimal_exponent = exponent;
+  return true;
+}
+
+/// The 7 digits of 10^6 ≤ v < 10^7 as characters in a word, the last byte '0', and their
+/// count without the trailing zeros.
+std::uint64_t SevenCharacters(std::uint64_t v, int* count) {
+  const std::uint64_t digits = EightDigitValues(static_cast<std::uint32_t>(v)) >> 8;
+  // The word's last byte is empty, and its first digit is not zero.
+  *count = 7 - (std::countl_zero(digits) / 8 - 1);
+  return digits + kZeroCharacters;
+}
+
 }  // namespace
 
 bool RoundToSignificantShort(float x, int count, Tie tie, RoundedDecimal* out) {
@@ -362,6 +475,57 @@ RoundedDecimal RoundToDecimals(float x, int decimals, Tie tie) {
   if (!RoundToDecimalsShort(x, decimals, tie, &r)) {
     r = Store(RoundDecimals(ExactDecimal(x), decimals, tie));
   }
+  return r;
+}
+
+std::uint64_t EightDigitValues(std::uint32_t v) {
+  // v = front × 10^4 + back; the two halves in the low and high half of a word, each split
+  // into hundreds (v / 100 as v × 10486 / 2^20, exact below 10^4) and the rest, then each of
+  // the four into tens (v × 103 / 2^10, exact below 100) and units: a digit in every byte.
+  const std::uint64_t front = v / 10000;
+  const std::uint64_t halves = front | ((v - front * 10000) << 32);
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;
+  const std::uint64_t quarters = hundreds | ((halves - 100 * hundreds) << 16);
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;
+  return tens | ((quarters - 10 * tens) << 8);
+}
+
+bool RoundToSevenSignificantWord(float x, Tie tie, SevenDigits* out) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!RoundSingleWhole<7>(x, tie, &whole, &exponent)) return false;
+  out->characters = SevenCharacters(whole, &out->count);
+  out->exponent = exponent;
+  return true;
+}
+
+RoundedDecimal RoundToSevenSignificant(float x, Tie tie) {
+  RoundedDecimal r;
+  SevenDigits word;
+  if (!RoundToSevenSignificantWord(x, tie, &word)) return RoundToSignificant(x, 7, tie);
+  std::memcpy(r.digits, &word.characters, sizeof word.characters);
+  r.count = word.count;
+  r.exponent = word.exponent;
+  return r;
+}
+
+bool RoundToSixteenSignificantWords(float x, Tie tie, SixteenDigits* out) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (!RoundSingleWhole<16>(x, tie, &whole, &exponent)) return false;
+  SetSixteenCharacters(whole, out);
+  out->exponent = exponent;
+  return true;
+}
+
+RoundedDecimal RoundToSixteenSignificant(float x, Tie tie) {
+  RoundedDecimal r;
+  SixteenDigits words;
+  if (!RoundToSixteenSignificantWords(x, tie, &words)) return RoundToSignificant(x, 16, tie);
+  std::memcpy(r.digits, &words.front, sizeof words.front);
+  std::memcpy(r.digits + sizeof words.front, &words.back, sizeof words.back);
+  r.count = words.count;
+  r.exponent = words.exponent;
   return r;
 }
 

@@ -48,6 +48,85 @@ void ScreenWrite(std::string_view text) {
   if (g_buffer.size() >= kFlushSize) ScreenFlush();
 }
 
+namespace {
+
+/// The blanks of a zone advance from `column`, or -1 when it makes a line end instead.
+int ZoneBlanks(int column) {
+  const int blanks = kZoneWidth - column % kZoneWidth;
+  return kLineWidth - column < blanks + kZoneWidth ? -1 : blanks;
+}
+
+/// What follows a printed text, written at `at` from `column` on; returns the bytes written
+/// and sets *column.
+std::size_t WriteAfter(ScreenAfter after, char* at, int* column) {
+  if (after == ScreenAfter::LineEnd) {
+    *at = '\n';
+    *column = 0;
+    return 1;
+  }
+  if (after == ScreenAfter::Nothing) return 0;
+  const int blanks = ZoneBlanks(*column);
+  if (blanks < 0) {
+    if (*column == 0) return 0;
+    *at = '\n';
+    *column = 0;
+    return 1;
+  }
+  std::memset(at, ' ', static_cast<std::size_t>(blanks));
+  *column += blanks;
+  return static_cast<std::size_t>(blanks);
+}
+
+}  // namespace
+
+namespace {
+
+/// ScreenPrint the long way: a text that may not fit on its line, or may fill the buffer.
+[[gnu::noinline]] void PrintPiecewise(std::string_view text, ScreenAfter after) {
+  ScreenMakeRoom(text.size());
+  ScreenWrite(text);
+  if (after == ScreenAfter::Zone) ScreenZoneAdvance();
+  if (after == ScreenAfter::LineEnd) ScreenLineEnd();
+}
+
+/// Whether `size` more bytes fit on the line and leave the buffer below a flush: a text that
+/// fits on the line needs neither the room check's line end nor a wrap, and when it does not
+/// fill the buffer up to a flush, nothing after it flushes either.
+bool FitsAtOnce(std::size_t size) {
+  return static_cast<std::size_t>(kLineWidth - g_column) >= size &&
+         g_buffer.size() + size < kFlushSize;
+}
+
+}  // namespace
+
+void ScreenPrint(std::string_view text, ScreenAfter after) {
+  const std::size_t size = text.size();
+  if (!FitsAtOnce(size)) {
+    PrintPiecewise(text, after);
+    return;
+  }
+  char* at = g_buffer.Room(size + kZoneWidth);  // the text and at most a zone's blanks
+  PendingText::Copy(at, text.data(), size);
+  int column = g_column + static_cast<int>(size);
+  g_buffer.Added(size + WriteAfter(after, at + size, &column));
+  g_column = column;
+}
+
+void ScreenPrintPair(std::string_view first, std::string_view second, ScreenAfter after) {
+  const std::size_t size = first.size() + second.size();
+  if (!FitsAtOnce(size)) {
+    PrintPiecewise(first, ScreenAfter::Nothing);
+    ScreenPrint(second, after);
+    return;
+  }
+  char* at = g_buffer.Room(size + kZoneWidth);
+  PendingText::Copy(at, first.data(), first.size());
+  PendingText::Copy(at + first.size(), second.data(), second.size());
+  int column = g_column + static_cast<int>(size);
+  g_buffer.Added(size + WriteAfter(after, at + size, &column));
+  g_column = column;
+}
+
 void ScreenLineEnd() {
   g_buffer.push_back('\n');
   g_column = 0;
@@ -58,8 +137,8 @@ void ScreenMakeRoom(std::size_t length) {
 }
 
 void ScreenZoneAdvance() {
-  const int blanks = kZoneWidth - g_column % kZoneWidth;
-  if (kLineWidth - g_column < blanks + kZoneWidth) {
+  const int blanks = ZoneBlanks(g_column);
+  if (blanks < 0) {
     if (g_column != 0) ScreenLineEnd();
     return;
   }

@@ -13,6 +13,22 @@ inline constexpr int kLineWidth = 80;
 /// Writes text at the cursor; a character past column 79 first wraps to a new line.
 void ScreenWrite(std::string_view text);
 
+/// What follows a text printed by ScreenPrint.
+enum class ScreenAfter {
+  Nothing,  ///< the cursor stays after the text
+  Zone,     ///< a zone advance (ScreenZoneAdvance)
+  LineEnd,  ///< a line end (ScreenLineEnd)
+};
+
+/// The room check for the text, the text and what follows it: the same bytes and the same
+/// flushes as ScreenMakeRoom, ScreenWrite and the ending one after the other, in one step
+/// when the text fits on the line.
+void ScreenPrint(std::string_view text, ScreenAfter after);
+
+/// ScreenPrint(first, ScreenAfter::Nothing), then ScreenPrint(second, after): a label and the
+/// number after it, in one step when both fit on the line.
+void ScreenPrintPair(std::string_view first, std::string_view second, ScreenAfter after);
+
 /// Writes a line end; the cursor goes to column 0.
 void ScreenLineEnd();
 

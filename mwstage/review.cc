@@ -9,7 +9,7 @@ namespace mwstage {
 
 using kit::ClearScreen;
 using kit::Ending;
-using kit::PrintNumber;
+using kit::PrintLabelled;
 using kit::PrintText;
 using kit::operator""_cp866;
 
@@ -23,8 +23,7 @@ struct Pair {
 
 void PrintLineOfPairs(const Pair (&pairs)[4]) {
   for (int i = 0; i < 4; ++i) {
-    PrintText(pairs[i].label, Ending::Stay);
-    PrintNumber(pairs[i].value, i < 3 ? Ending::Zone : Ending::EndLine);
+    PrintLabelled(pairs[i].label, pairs[i].value, i < 3 ? Ending::Zone : Ending::EndLine);
   }
 }
 

@@ -62,6 +62,49 @@ TEST(KitEntry, KeepsAt255CharactersOfALongLine) {
   EXPECT_EQ(o.out, "? " + std::string(255, '1') + "\n\nOverflow\nRedo from start\n? \n");
 }
 
+/// A text written from column 0 as the screen writes it: a line end after every 80 characters
+/// that more follow.
+std::string Wrapped(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); at += 80) {
+    if (at > 0) out += '\n';
+    out += text.substr(at, 80);
+  }
+  return out;
+}
+
+/// The input of a text entry of the line "0", then one of `line`: the second line is in the
+/// kit's input buffer when it is read (the first comes with the first read of stdin).
+std::string AfterALine(const std::string& line) { return "0\n" + line + "\n"; }
+
+/// What kit_probe writes for AfterALine(typed) taken as `line` in either profile: the echoes
+/// and the texts.
+std::string TextShown(const std::string& line) {
+  return "? 0\n[0]\n? " + line + "\n" + Wrapped("[" + line + "]") + "\n? \n";
+}
+
+TEST(KitEntry, ALineIsEditedTheSameWhateverItsLengthAndBytes) {
+  const std::string a255(255, 'a');
+  const std::string a254(254, 'a');
+  struct Case {
+    std::string input;
+    std::string line;  // the edited line, echoed and taken as the text
+  } cases[] = {
+      {a255, a255},                // as long as an entry keeps
+      {a255 + "a", a255},          // one more: cut
+      {a255 + "\bb", a254 + "b"},  // a Backspace past the kept length
+      {"x\x7fy", "y"},             // DEL deletes
+      {"p\tq", "p\tq"},            // a tab is kept
+      {"~ !", "~ !"},              // the printable ends
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Probe("microwave text", AfterALine(c.input)).out, TextShown(c.line)) << c.input;
+  }
+  EXPECT_EQ(Probe("hf text", AfterALine(a255 + "\bb")).out, TextShown(a254 + "b"));
+  EXPECT_EQ(Probe("hf text", AfterALine("p\tq")).out, TextShown("pq"));
+  EXPECT_EQ(Probe("hf text", AfterALine("x\x7fy")).out, TextShown("y"));
+}
+
 TEST(KitEntry, HfEntriesNeverAskAgainForAMalformedLine) {
   const RunResult o = Probe("hf",
                             "abc\n12x\n&H10\n1\x08"
