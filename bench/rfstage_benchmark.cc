@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,14 +112,19 @@ struct Run {
   double seconds = 0;
   double cpu_seconds = 0;
   long rss_kb = 0;
+  long long bytes = 0;  // written to the file
   bool ok = false;
 };
 
-// rfstage as a process with stdout to a file (stdin from `input`, when named); its wall
-// time, CPU time and peak RSS (from wait4).
-Run Rfstage(const std::vector<std::string>& args, const char* input = nullptr) {
+// Where a run's stdout goes.
+enum class Into { kFile, kNull };
+
+// rfstage as a process with stdout to a new file or /dev/null (stdin from `input`, when
+// named); its wall time, CPU time, peak RSS (from wait4) and the bytes it wrote to the file.
+Run Rfstage(const std::vector<std::string>& args, const char* input = nullptr,
+            Into into = Into::kFile) {
   char path[] = "/tmp/rfstage-bench-XXXXXX";
-  const int out = mkstemp(path);
+  const int out = into == Into::kFile ? mkstemp(path) : open("/dev/null", O_WRONLY);
   std::vector<char*> argv = {const_cast<char*>(RFSTAGE_BINARY)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -142,9 +148,30 @@ Run Rfstage(const std::vector<std::string>& args, const char* input = nullptr) {
   run.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.rss_kb = usage.ru_maxrss;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  struct stat written {};
+  if (fstat(out, &written) == 0 && S_ISREG(written.st_mode)) run.bytes = written.st_size;
+  close(out);
+  if (into == Into::kFile) unlink(path);
+  return run;
+}
+
+// The seconds one thread takes to write `bytes` into a new file in 64 KiB writes: what the
+// sweep's output costs the file system alone, in the order it must be written.
+double FileWriteSeconds(long long bytes) {
+  char path[] = "/tmp/rfstage-bench-XXXXXX";
+  const int out = mkstemp(path);
+  const std::string block(64 * 1024, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  for (long long left = bytes; left > 0;) {
+    const auto piece = static_cast<std::size_t>(std::min<long long>(left, block.size()));
+    if (write(out, block.data(), piece) != static_cast<ssize_t>(piece)) break;
+    left -= static_cast<long long>(piece);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   close(out);
   unlink(path);
-  return run;
+  return seconds;
 }
 
 // The median and the 10th and 90th percentiles of some figures.
@@ -181,14 +208,18 @@ void SweepFigures() {
   const std::vector<std::string> sweep = {"mwstage", "--transistor",    "11",
                                           "--freq",  "1e8:1e9:1000000", "--power",
                                           "10",      "--format",        "csv"};
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, null_wall, write_wall;
   long rss_large = 0, rss_small = 0;
+  long long bytes = 0;
   for (int i = 0; i < kRuns; ++i) {
     const Run run = Rfstage(sweep);
     if (!run.ok) std::printf("rfstage failed\n");
     wall.push_back(run.seconds / kPoints * 1e9);
     cpu.push_back(run.cpu_seconds / kPoints * 1e9);
     rss_large = std::max(rss_large, run.rss_kb);
+    bytes = run.bytes;
+    null_wall.push_back(Rfstage(sweep, nullptr, Into::kNull).seconds / kPoints * 1e9);
+    write_wall.push_back(FileWriteSeconds(bytes) / kPoints * 1e9);
   }
   std::vector<std::string> small = sweep;
   small[4] = "1e8:1e9:10";
@@ -203,11 +234,21 @@ void SweepFigures() {
   }
   if (row_ns > 0) {
     const int processors = Processors();
-    const double ratio = (1e9 / w.median) / (processors * 1e9 / row_ns);
+    const auto scaling = [&](const char* into, const Spread& s) {
+      const double ratio = (1e9 / s.median) / (processors * 1e9 / row_ns);
+      std::printf(
+          "rfstage on %d processors into %s: %.2f M points/s, %.2f x processors x the one-thread "
+          "rate of the whole row (%.0f ns) (goal >= 0.8) %s\n",
+          processors, into, 1e3 / s.median, ratio, row_ns, ratio >= 0.8 ? "ok" : "BELOW");
+    };
+    scaling("a file", w);
+    scaling("/dev/null", SpreadOf(null_wall));
+    const Spread written = SpreadOf(write_wall);
     std::printf(
-        "rfstage on %d processors: %.2f M points/s, %.2f x processors x the one-thread rate of "
-        "the whole row (%.0f ns) (goal >= 0.8) %s\n",
-        processors, 1e3 / w.median, ratio, row_ns, ratio >= 0.8 ? "ok" : "BELOW");
+        "  writing its %.0f MB into a file alone, one thread: %.0f ns a point (%.0f-%.0f), at "
+        "most %.2f M points/s, %.2f x processors x the one-thread rate\n",
+        static_cast<double>(bytes) / 1e6, written.median, written.low, written.high,
+        1e3 / written.median, (1e9 / written.median) / (processors * 1e9 / row_ns));
   }
   const double rss = static_cast<double>(rss_large) / static_cast<double>(rss_small);
   std::printf("rfstage peak RSS: %ld KB at 10^6 points, %ld KB at 10: %.3f x (goal 1.1) %s\n",

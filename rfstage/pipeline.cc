@@ -64,6 +64,13 @@ constexpr std::size_t kSamplePoints = 16;
 // Slots beyond one a thread: a thread held up for a batch or so does not stop the others.
 constexpr int kSpareSlots = 4;
 
+// How long a thread whose slot is not yet free looks again before it sleeps: some 100 us of
+// pause instructions. The head of the ring is held up mostly for less (a page fault, an
+// interrupt), while a sleep and its wake-up take tens of microseconds more, which hold up the
+// threads behind it in turn: without the spin a sweep on 15 processors ran at a third of
+// its rate, every thread waking and sleeping at each turn of the ring.
+constexpr int kSpins = 4000;
+
 }  // namespace
 
 std::size_t BatchPoints(std::size_t point_bytes) {
@@ -123,9 +130,12 @@ struct PipelineBase::State {
     }
   }
 
-  // Waits until the slot is in `phase`, sleeping (not spinning) while it is not; woken only
-  // by its own slot's release.
+  // Waits until the slot is in `phase`: looks again for a while (kSpins), then sleeps until
+  // its own slot's release wakes it.
   static void Await(Slot& slot, std::uint64_t phase) {
+    for (int spin = 0; spin < kSpins && slot.phase.load() != phase; ++spin) {
+      __builtin_ia32_pause();
+    }
     while (slot.phase.load() != phase) {
       const std::uint32_t seen = slot.frees.load();
       slot.sleepers.fetch_add(1);

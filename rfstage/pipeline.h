@@ -4,7 +4,7 @@
 // next batch in order rendered writes it, and the rendered batches after it. A batch holds
 // about kBatchBytes of text (its points sized by the text of the first points) and the ring a
 // slot a thread and a few more, so memory stays bounded whatever the width of the rows and
-// however many points there are. Nothing is locked: a thread sleeps only when the slot of its
+// however many points there are. Nothing is locked: a thread waits only when the slot of its
 // batch still holds a batch not yet written. After a failed write the batches are dropped
 // unwritten, so that the sweep stops at once.
 #ifndef RFSTAGE_PIPELINE_H_
