@@ -194,6 +194,37 @@ int Processors() {
   return CPU_COUNT(&set);
 }
 
+// The wall time of `processors` copies of rfstage running `args` at once into /dev/null,
+// each pinned to a processor of its own (so each on one thread): what the machine gives
+// independent work on all its processors, the ceiling of any sharing of one sweep.
+double IndependentSeconds(const std::vector<std::string>& args, int processors) {
+  std::vector<char*> argv = {const_cast<char*>(RFSTAGE_BINARY)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  cpu_set_t mine;
+  sched_getaffinity(0, sizeof mine, &mine);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> children;
+  for (int cpu = 0, started = 0; cpu < CPU_SETSIZE && started < processors; ++cpu) {
+    if (!CPU_ISSET(cpu, &mine)) continue;
+    ++started;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      sched_setaffinity(0, sizeof one, &one);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      execv(RFSTAGE_BINARY, argv.data());
+      _exit(127);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t child : children) waitpid(child, nullptr, 0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A CSV file of 1,000 points of no grid: frequency and power change together.
 std::string ThousandPointsFile() {
   const std::string path = "/tmp/rfstage-bench-points.csv";
@@ -243,6 +274,15 @@ void SweepFigures() {
     };
     scaling("a file", w);
     scaling("/dev/null", SpreadOf(null_wall));
+    std::vector<double> independent;
+    for (int i = 0; i < kRuns; ++i) {
+      independent.push_back(IndependentSeconds(sweep, processors) / processors / kPoints * 1e9);
+    }
+    const Spread alone = SpreadOf(independent);
+    std::printf(
+        "  %d sweeps at once, one a processor (no sharing): %.2f M points/s in all, %.2f x "
+        "processors x the one-thread rate (the machine's own ceiling)\n",
+        processors, 1e3 / alone.median, (1e9 / alone.median) / (processors * 1e9 / row_ns));
     const Spread written = SpreadOf(write_wall);
     std::printf(
         "  writing its %.0f MB into a file alone, one thread: %.0f ns a point (%.0f-%.0f), at "
