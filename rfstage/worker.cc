@@ -71,22 +71,6 @@ bool NextRequest(WorkRequest* request) {
   return true;
 }
 
-// rfstage's Main with the request's argument vector.
-int RunMain(const std::string& payload) {
-  std::vector<std::string> words = ZygoteWords(payload);
-  std::vector<char*> argv;
-  std::string name = "rfstage";
-  argv.push_back(name.data());
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  try {
-    return Main(static_cast<int>(argv.size() - 1), argv.data());
-  } catch (const std::bad_alloc&) {
-    OutOfMemoryLine();
-    return 1;
-  }
-}
-
 // Everything written handed on, then the streams as a new process has them: nothing buffered,
 // no error or end remembered, standard output and error on /dev/null (the request's pipes
 // closed, so that the server reads their end).
@@ -113,7 +97,7 @@ int Serve(const WorkRequest& request, int null) {
     close(request.out);
     close(request.err);
     close(request.directory);
-    status = RunMain(request.payload);
+    status = RunMainOf(request.payload);
   } else {
     close(request.out);
     close(request.err);
@@ -132,6 +116,21 @@ bool Retiring(int served) {
 }
 
 }  // namespace
+
+int RunMainOf(const std::string& payload) {
+  std::vector<std::string> words = ZygoteWords(payload);
+  std::vector<char*> argv;
+  std::string name = "rfstage";
+  argv.push_back(name.data());
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  try {
+    return Main(static_cast<int>(argv.size() - 1), argv.data());
+  } catch (const std::bad_alloc&) {
+    OutOfMemoryLine();
+    return 1;
+  }
+}
 
 [[noreturn]] void RunWorker(int work, pid_t starter) {
   // It ends with its starter (the server then starts requests otherwise).

@@ -12,17 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <map>
-#include <new>
+#include <string_view>
 
-#include "rfstage/cli.h"
-#include "rfstage/error_line.h"
+#include "rfstage/descriptor_message.h"
 #include "rfstage/zygote_protocol.h"
 
 namespace rfstage {
@@ -57,18 +54,7 @@ void ResetSignals() {
   close_range(3, ~0U, 0);
   ResetSignals();
   prctl(PR_SET_NAME, "rfstage");
-  std::vector<std::string> words = ZygoteWords(payload);
-  std::vector<char*> argv;
-  std::string name = "rfstage";
-  argv.push_back(name.data());
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int status = 1;
-  try {
-    status = Main(static_cast<int>(argv.size() - 1), argv.data());
-  } catch (const std::bad_alloc&) {
-    OutOfMemoryLine();
-  }
+  const int status = RunMainOf(payload);
   // The streams flushed as main's return would, without the exit handlers of the server's
   // libraries (which have nothing of the child's to do).
   std::cout.flush();
@@ -100,27 +86,21 @@ bool TakeDescriptors(const int* received, std::size_t count, StarterRequest* req
 // Reads one request. False when the server has gone.
 bool ReceiveRequest(int control, StarterRequest* request, bool* got) {
   *got = false;
-  std::vector<char> buffer(kZygoteMaxPayload + 1);
-  iovec data = {buffer.data(), buffer.size()};
-  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int) * 4)];
-  msghdr message{};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  message.msg_control = space;
-  message.msg_controllen = sizeof space;
-  const ssize_t n = recvmsg(control, &message, MSG_CMSG_CLOEXEC);
-  if (n < 0) return errno == EINTR || errno == EAGAIN;
-  if (n == 0) return false;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  if (header == nullptr || header->cmsg_type != SCM_RIGHTS) {
-    return true;  // not a request of the server's; nothing to answer
+  std::string payload;
+  int received[kMostDescriptors];
+  std::size_t count = 0;
+  switch (ReceiveWithDescriptors(control, kZygoteMaxPayload + 1, &payload, received, &count)) {
+    case Received::kEnd: return false;
+    case Received::kError: return errno == EAGAIN;
+    case Received::kMessage: break;
   }
-  int received[4];
-  const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-  std::memcpy(received, CMSG_DATA(header), std::min<std::size_t>(count, 4) * sizeof(int));
-  request->ask = static_cast<StarterAsk>(buffer[0]);
-  request->payload.assign(buffer.data() + 1, static_cast<std::size_t>(n) - 1);
-  *got = TakeDescriptors(received, std::min<std::size_t>(count, 4), request);
+  if (payload.empty()) {  // not a request of the server's; nothing to answer
+    for (std::size_t i = 0; i < count; ++i) close(received[i]);
+    return true;
+  }
+  request->ask = static_cast<StarterAsk>(payload[0]);
+  request->payload.assign(payload, 1);
+  *got = TakeDescriptors(received, count, request);
   return true;
 }
 
@@ -136,21 +116,8 @@ void StartChild(const StarterRequest& request, std::map<pid_t, int>* channels) {
     if (fd >= 0) close(fd);
   }
   const int pidfd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
-  iovec data = {const_cast<pid_t*>(&pid), sizeof pid};
-  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  if (pidfd >= 0) {
-    message.msg_control = space;
-    message.msg_controllen = sizeof space;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &pidfd, sizeof pidfd);
-  }
-  sendmsg(fds.channel, &message, MSG_NOSIGNAL);
+  const std::string_view answer(reinterpret_cast<const char*>(&pid), sizeof pid);
+  SendWithDescriptors(fds.channel, answer, &pidfd, pidfd >= 0 ? 1 : 0);
   if (pidfd >= 0) close(pidfd);
   if (pid > 0) {
     (*channels)[pid] = fds.channel;

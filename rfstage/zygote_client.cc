@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
+#include "rfstage/descriptor_message.h"
 #include "rfstage/zygote.h"
 #include "rfstage/zygote_protocol.h"
 
@@ -44,8 +46,10 @@ void Ended(Starter* starter) {
     if (!each->ended) return;
   }
   if (!said.exchange(true)) {
-    std::fputs("rfstage: serve: the process starter has ended; each request now starts "
-               "rfstage as a new program\n", stderr);
+    std::fputs(
+        "rfstage: serve: the process starter has ended; each request now starts "
+        "rfstage as a new program\n",
+        stderr);
   }
 }
 
@@ -59,46 +63,19 @@ Starter* NextStarter() {
   return nullptr;
 }
 
-// Sends a request: what it asks, the words and the descriptors.
-template <std::size_t kCount>
-bool SendRequest(int control, const std::string& payload, const int (&fds)[kCount]) {
-  iovec data = {const_cast<char*>(payload.data()), payload.size()};
-  alignas(cmsghdr) char space[CMSG_SPACE(sizeof fds)] = {};
-  msghdr message{};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  message.msg_control = space;
-  message.msg_controllen = sizeof space;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof fds);
-  std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-  ssize_t sent = -1;
-  while ((sent = sendmsg(control, &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-  }
-  return sent == static_cast<ssize_t>(payload.size());
-}
-
 // Reads the starter's answer: the pid, and a pidfd when it sent one. 0 when the starter has
 // gone, -1 when it could not fork.
 pid_t ReceivePid(int channel, int* pidfd) {
+  std::string payload;
+  int fds[kMostDescriptors];
+  std::size_t count = 0;
   pid_t pid = 0;
-  iovec data = {&pid, sizeof pid};
-  alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))] = {};
-  msghdr message{};
-  message.msg_iov = &data;
-  message.msg_iovlen = 1;
-  message.msg_control = space;
-  message.msg_controllen = sizeof space;
-  ssize_t n = -1;
-  while ((n = recvmsg(channel, &message, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+  const Received got = ReceiveWithDescriptors(channel, sizeof pid, &payload, fds, &count);
+  if (got == Received::kMessage && payload.size() == sizeof pid) {
+    std::memcpy(&pid, payload.data(), sizeof pid);
+    if (count > 0) *pidfd = fds[0];
   }
-  if (n != static_cast<ssize_t>(sizeof pid)) return 0;
-  const cmsghdr* header = CMSG_FIRSTHDR(&message);
-  if (header != nullptr && header->cmsg_type == SCM_RIGHTS) {
-    std::memcpy(pidfd, CMSG_DATA(header), sizeof(int));
-  }
+  for (std::size_t i = pid == 0 ? 0 : 1; i < count; ++i) close(fds[i]);
   return pid;
 }
 
@@ -148,7 +125,7 @@ bool StartInZygote(const std::vector<std::string>& arguments, int out, int err, 
   int channel[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return false;
   const int fds[4] = {out, err, directory, channel[1]};
-  const bool sent = SendRequest(starter->control, payload, fds);
+  const bool sent = SendWithDescriptors(starter->control, payload, fds, std::size(fds));
   close(channel[1]);
   return Started(starter, sent, channel[0], child);
 }
@@ -159,8 +136,8 @@ bool StartWorkerInZygote(int work, ZygoteChild* child) {
   int channel[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return false;
   const int fds[2] = {work, channel[1]};
-  const bool sent =
-      SendRequest(starter->control, std::string(1, static_cast<char>(StarterAsk::kWorker)), fds);
+  const std::string ask(1, static_cast<char>(StarterAsk::kWorker));
+  const bool sent = SendWithDescriptors(starter->control, ask, fds, std::size(fds));
   close(channel[1]);
   return Started(starter, sent, channel[0], child);
 }

@@ -49,6 +49,11 @@ inline std::vector<std::string> ZygoteWords(const std::string& payload) {
   return words;
 }
 
+/// Runs rfstage's Main with the words of a request's message as argv[1...] (argv[0]
+/// "rfstage") and gives its exit status; running out of memory anywhere is its one error
+/// line and the status of a failure. Used by a starter's child and by a worker alike.
+int RunMainOf(const std::string& payload);
+
 /// The starter's loop on its end of the control socket; ends the process when the server
 /// has gone and the children have ended.
 [[noreturn]] void RunZygote(int control);
